@@ -1,0 +1,12 @@
+#pragma once
+
+namespace ionetta {
+
+// The activity coefficient of one ion by the extended Debye-Hueckel equation,
+// log10(gamma) = -a*z*z*sqrt(i) / (1 + b*r*sqrt(i)), with z the charge number, a and
+// b the Debye-Hueckel parameters, r the ion size as 10^8 * a and i the ionic
+// strength in mol/L. Raises InvalidOperationError, DivisionByZeroError or
+// OverflowError where the arithmetic meets those conditions.
+double actcoeff(double z, double a, double b, double r, double i);
+
+}  // namespace ionetta

@@ -1,0 +1,43 @@
+#pragma once
+
+// The numeric conventions every command shares: the arithmetic is x87 extended
+// precision (64-bit significand) with ties to even, results are stored as doubles,
+// and number texts are read and written with the user's decimal separator, which
+// callers pass in: nothing here consults the C library's locale.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ionetta {
+
+// Nearest integer, ties to even. Raises InvalidOperationError outside the
+// signed 64-bit range.
+std::int64_t roundHalfEven(long double value);
+
+// value := round-half-even(value * 10^k) / 10^k, both steps in extended precision.
+double roundTo4Decimals(double value);
+double roundTo8Decimals(double value);
+
+// Reads a field text as a number. Raises ConversionError for a text that is not a
+// number text and OverflowError for one beyond the double range.
+double readNumberText(std::string_view text, char separator);
+
+// A number text is short: sign, 15 digits, separator, "E", exponent sign and
+// three exponent digits.
+inline constexpr std::size_t maxNumberTextLength = 24;
+
+// A number text held without touching the heap, for the sweep's hot loop.
+struct NumberText {
+    char bytes[maxNumberTextLength];
+    std::uint8_t size = 0;
+
+    std::string_view view() const { return {bytes, size}; }
+};
+
+// Writes a number in the general format with 15 significant digits.
+void writeNumberText(double value, char separator, NumberText& out);
+std::string writeNumberText(double value, char separator);
+
+}  // namespace ionetta

@@ -1,0 +1,53 @@
+#pragma once
+
+// The calculator state: the main window's field texts and its results table.
+// Commands read and write only this state, so they run and are tested without any
+// window; the window binds its edit boxes and grid to it.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "resultstable.h"
+
+namespace ionetta {
+
+// Named after the edit boxes that hold them.
+enum class Field {
+    zvalue,
+    ParamA,
+    ParamB,
+    Radius,
+    Ionic_Strength,
+    Imin,
+    Imax,
+    Iinterval,
+    activity_coeff,
+};
+
+inline constexpr std::array allFields{
+    Field::zvalue, Field::ParamA,    Field::ParamB,    Field::Radius,         Field::Ionic_Strength,
+    Field::Imin,   Field::Imax,      Field::Iinterval, Field::activity_coeff,
+};
+
+std::string_view fieldName(Field field);
+std::string_view startupText(Field field);
+
+class CalculatorState {
+public:
+    CalculatorState();
+
+    const std::string& text(Field field) const { return m_texts[index(field)]; }
+    void setText(Field field, std::string text) { m_texts[index(field)] = std::move(text); }
+
+    ResultsTable& table() noexcept { return m_table; }
+    const ResultsTable& table() const noexcept { return m_table; }
+
+private:
+    static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
+
+    std::array<std::string, allFields.size()> m_texts;
+    ResultsTable m_table;
+};
+
+}  // namespace ionetta
