@@ -34,10 +34,12 @@ public:
     std::string_view cell(int column, int row) const noexcept;
     void setCell(int column, int row, std::string_view text);
 
-    // How many bytes the table may take for rows it has not stored yet; a sweep
-    // that would need more is refused before the table changes.
+    // How many bytes the table may take for rows it has not stored yet, so that a
+    // sweep the machine cannot hold is refused instead of exhausting its memory.
     void setMemoryBudget(std::size_t bytes) noexcept { m_memoryBudget = bytes; }
-    bool canHoldRows(std::int64_t rows) const noexcept;
+    // Makes room for `rows` rows without changing what the table shows. Raises
+    // SweepTooLargeError, leaving the table as it was, when the rows do not fit.
+    void reserveRows(std::int64_t rows);
 
 private:
     struct Slot {
@@ -52,6 +54,7 @@ private:
     static_assert(sizeof(Row) == bytesPerStoredRow);
 
     void storeRows(std::size_t rows);
+    bool fitsMemoryBudget(std::size_t rows) const noexcept;
     std::size_t spilledIndex(const Slot& slot) const noexcept;
 
     int m_rowCount = startupRowCount;

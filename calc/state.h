@@ -26,8 +26,8 @@ enum class Field {
 };
 
 inline constexpr std::array allFields{
-    Field::zvalue, Field::ParamA,    Field::ParamB,    Field::Radius,         Field::Ionic_Strength,
-    Field::Imin,   Field::Imax,      Field::Iinterval, Field::activity_coeff,
+    Field::zvalue, Field::ParamA, Field::ParamB,    Field::Radius,         Field::Ionic_Strength,
+    Field::Imin,   Field::Imax,   Field::Iinterval, Field::activity_coeff,
 };
 
 std::string_view fieldName(Field field);

@@ -1,0 +1,68 @@
+#include "actcoeff.h"
+
+#include <cmath>
+
+#include "errors.h"
+#include "x87.h"
+
+namespace ionetta {
+
+namespace {
+
+// ln 10 to thirteen significant digits, as the results have always been defined.
+constexpr long double ln_10 = 2.302585092994L;
+constexpr long double minusLn10 = -ln_10;
+constexpr long double log2e = 1.442695040888963407359924681001892137L;
+
+// Beyond these binary exponents every result is infinite or zero.
+constexpr long double largestScale = 20000;
+
+// e^t as 2^(t * log2 e): the exponent split into its nearest integer n and a
+// remainder f with |f| <= 1/2, 2^f to extended precision, scaled by 2^n.
+long double exponential(long double t) {
+    const long double y = t * log2e;
+    const long double n = x87::roundToIntegral(y);
+    const long double f = y - n;
+    const long double power = x87::twoToPowerMinusOne(f) + 1;
+    if (n > largestScale) {
+        throw OverflowError();
+    }
+    if (n < -largestScale) {
+        return 0;
+    }
+    return std::ldexp(power, static_cast<int>(n));
+}
+
+double storeAsDouble(long double value) {
+    const double stored = static_cast<double>(value);
+    if (std::isinf(stored)) {
+        throw OverflowError();
+    }
+    return stored;
+}
+
+// The quotient is rounded twice: to extended by the division, then to double.
+double divideAndStore(long double numerator, long double denominator) {
+    if (denominator == 0) {
+        if (numerator == 0) {
+            throw InvalidOperationError();
+        }
+        throw DivisionByZeroError();
+    }
+    return storeAsDouble(numerator / denominator);
+}
+
+}  // namespace
+
+double actcoeff(double z, double a, double b, double r, double i) {
+    if (i < 0) {
+        throw InvalidOperationError();
+    }
+    const long double s = std::sqrt(static_cast<long double>(i));
+    const long double numerator = s * ((static_cast<long double>(a) * z) * z);
+    const long double denominator = s * (static_cast<long double>(b) * r) + 1;
+    const double mlog_ac = divideAndStore(numerator, denominator);
+    return storeAsDouble(exponential(minusLn10 * mlog_ac));
+}
+
+}  // namespace ionetta

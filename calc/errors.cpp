@@ -1,0 +1,53 @@
+#include "errors.h"
+
+namespace ionetta {
+
+namespace {
+
+// A quoted text longer than this is shortened in the middle.
+constexpr std::size_t quotedTextLimit = 120;
+constexpr std::size_t quotedEndLength = 50;
+
+bool isUtf8Continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Cuts at a character boundary so that a shortened UTF-8 text stays valid.
+std::size_t headEnd(std::string_view text, std::size_t length) {
+    while (length > 0 && isUtf8Continuation(text[length])) {
+        --length;
+    }
+    return length;
+}
+
+std::size_t tailStart(std::string_view text, std::size_t start) {
+    while (start < text.size() && isUtf8Continuation(text[start])) {
+        ++start;
+    }
+    return start;
+}
+
+}  // namespace
+
+std::string quoteForMessage(std::string_view text) {
+    if (text.size() <= quotedTextLimit) {
+        return "'" + std::string(text) + "'";
+    }
+    const std::string_view head = text.substr(0, headEnd(text, quotedEndLength));
+    const std::string_view tail = text.substr(tailStart(text, text.size() - quotedEndLength));
+    return "'" + std::string(head) + "\u2026" + std::string(tail) + "' (a text of " +
+           std::to_string(text.size()) + " bytes, shortened here)";
+}
+
+ConversionError::ConversionError(std::string_view text)
+    : Error(quoteForMessage(text) + " is not a valid number") {}
+
+InvalidOperationError::InvalidOperationError() : Error("Invalid floating-point operation") {}
+
+DivisionByZeroError::DivisionByZeroError() : Error("Floating-point division by zero") {}
+
+OverflowError::OverflowError() : Error("Floating-point overflow") {}
+
+SweepTooLargeError::SweepTooLargeError(const std::string& message) : Error(message) {}
+
+}  // namespace ionetta

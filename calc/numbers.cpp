@@ -1,0 +1,293 @@
+#include "numbers.h"
+
+#include <array>
+#include <cmath>
+
+#include "errors.h"
+#include "x87.h"
+
+namespace ionetta {
+
+namespace {
+
+// Powers of ten as the nearest extended values, applied as at most three factors:
+// 10^(n mod 32), 10^(32 * (n / 32 mod 16)) and 10^(512 * (n / 512)).
+constexpr std::array<long double, 32> powersOfTenBelow32{
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
+    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
+    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
+};
+constexpr std::array<long double, 16> powersOfTenBy32{
+    1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
+    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L,
+};
+constexpr std::array<long double, 10> powersOfTenBy512{
+    1e0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L,
+};
+
+// value * 10^n, each factor rounded to extended. A factor beyond the extended range
+// makes a product infinite and a quotient zero.
+long double scaleByPowerOfTen(long double value, long long n) {
+    const bool divide = n < 0;
+    const unsigned long long magnitude = divide ? -static_cast<unsigned long long>(n) : n;
+    const long double factors[] = {
+        powersOfTenBelow32[magnitude % 32],
+        powersOfTenBy32[(magnitude / 32) % 16],
+    };
+    for (long double factor : factors) {
+        value = divide ? value / factor : value * factor;
+    }
+    const unsigned long long bigIndex = magnitude / 512;
+    if (bigIndex >= powersOfTenBy512.size()) {
+        return value == 0 ? value : divide ? 0.0L * value : value * HUGE_VALL;
+    }
+    const long double big = powersOfTenBy512[bigIndex];
+    return divide ? value / big : value * big;
+}
+
+// Stores an extended value as a double, which rounds it a second time.
+double storeAsDouble(long double value) {
+    const double stored = static_cast<double>(value);
+    if (std::isinf(stored)) {
+        throw OverflowError();
+    }
+    return stored;
+}
+
+double roundToDecimals(double value, long double multiplier) {
+    const std::int64_t scaled = roundHalfEven(static_cast<long double>(value) * multiplier);
+    return static_cast<double>(static_cast<long double>(scaled) / multiplier);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+class TextReader {
+public:
+    explicit TextReader(std::string_view text) : m_text(text) {}
+
+    bool atEnd() const { return m_pos == m_text.size(); }
+    bool nextIs(char c) const { return !atEnd() && m_text[m_pos] == c; }
+    bool nextIsDigit() const { return !atEnd() && isDigit(m_text[m_pos]); }
+    int takeDigit() { return m_text[m_pos++] - '0'; }
+    bool take(char c) {
+        if (!nextIs(c)) {
+            return false;
+        }
+        ++m_pos;
+        return true;
+    }
+    void skipSpaces() {
+        while (take(' ')) {
+        }
+    }
+    // Takes "+" or "-"; true for "-".
+    bool takeSign() { return !take('+') && take('-'); }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+// An exponent is read digit by digit only while it is below 500, so that an
+// exponent of any length cannot overflow; digits left over make the text invalid.
+long long readExponent(TextReader& reader) {
+    const bool negative = reader.takeSign();
+    long long exponent = 0;
+    while (exponent < 500 && reader.nextIsDigit()) {
+        exponent = exponent * 10 + reader.takeDigit();
+    }
+    return negative ? -exponent : exponent;
+}
+
+struct DecimalDigits {
+    std::uint64_t digits;  // the 15 significant digits, without trailing zeros
+    int digitCount;
+    int exponent;  // the value is 0.d1d2... * 10^exponent
+};
+
+constexpr std::uint64_t tenToThe17 = 100'000'000'000'000'000ULL;
+constexpr std::uint64_t tenToThe18 = 1'000'000'000'000'000'000ULL;
+constexpr std::uint64_t tenToThe14 = 100'000'000'000'000ULL;
+constexpr std::uint64_t tenToThe15 = 1'000'000'000'000'000ULL;
+
+// The first 18 significant digits of a positive finite value, as an integer.
+std::uint64_t leadingDigits(long double magnitude, int scale) {
+    return static_cast<std::uint64_t>(x87::roundToIntegral(scaleByPowerOfTen(magnitude, scale)));
+}
+
+DecimalDigits significantDigits(double value) {
+    const long double magnitude = std::fabs(static_cast<long double>(value));
+    // log10(2) underestimates slightly, so the first guess is off by at most one.
+    int scale = 17 - static_cast<int>(std::floor(std::ilogb(value) * 0.30102999566398119521));
+    std::uint64_t digits = leadingDigits(magnitude, scale);
+    for (int attempt = 0; attempt < 3 && (digits < tenToThe17 || digits >= tenToThe18); ++attempt) {
+        scale += digits < tenToThe17 ? 1 : -1;
+        digits = leadingDigits(magnitude, scale);
+    }
+    int exponent = 18 - scale;
+    // 18 digits to 15 by the 16th digit alone.
+    std::uint64_t rounded = digits / 1000;
+    if ((digits / 100) % 10 >= 5) {
+        ++rounded;
+    }
+    if (rounded == tenToThe15) {
+        rounded = tenToThe14;
+        ++exponent;
+    }
+    int digitCount = 15;
+    while (rounded % 10 == 0) {
+        rounded /= 10;
+        --digitCount;
+    }
+    return {rounded, digitCount, exponent};
+}
+
+class TextWriter {
+public:
+    explicit TextWriter(NumberText& out) : m_out(out) { m_out.size = 0; }
+    void put(char c) { m_out.bytes[m_out.size++] = c; }
+    void put(std::string_view text) {
+        for (char c : text) {
+            put(c);
+        }
+    }
+    void putZeros(int count) {
+        for (int i = 0; i < count; ++i) {
+            put('0');
+        }
+    }
+
+private:
+    NumberText& m_out;
+};
+
+void writeDecimal(const DecimalDigits& decimal, char separator, TextWriter& writer) {
+    char digits[16];
+    std::uint64_t rest = decimal.digits;
+    for (int i = decimal.digitCount - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    const std::string_view text(digits, static_cast<std::size_t>(decimal.digitCount));
+    const int e = decimal.exponent;
+    if (e >= -3 && e <= 15) {
+        if (e <= 0) {
+            writer.put('0');
+            writer.put(separator);
+            writer.putZeros(-e);
+            writer.put(text);
+            return;
+        }
+        const auto whole = static_cast<std::size_t>(e);
+        writer.put(text.substr(0, whole));
+        if (text.size() < whole) {
+            writer.putZeros(static_cast<int>(whole - text.size()));
+        } else if (text.size() > whole) {
+            writer.put(separator);
+            writer.put(text.substr(whole));
+        }
+        return;
+    }
+    writer.put(text[0]);
+    if (text.size() > 1) {
+        writer.put(separator);
+        writer.put(text.substr(1));
+    }
+    writer.put('E');
+    const int shown = e - 1;
+    if (shown < 0) {
+        writer.put('-');
+    }
+    char exponentDigits[4];
+    int count = 0;
+    for (int rest = std::abs(shown); count == 0 || rest > 0; rest /= 10) {
+        exponentDigits[count++] = static_cast<char>('0' + rest % 10);
+    }
+    while (count > 0) {
+        writer.put(exponentDigits[--count]);
+    }
+}
+
+}  // namespace
+
+std::int64_t roundHalfEven(long double value) {
+    const long double integral = x87::roundToIntegral(value);
+    if (!(integral >= -0x1p63L && integral < 0x1p63L)) {
+        throw InvalidOperationError();
+    }
+    return static_cast<std::int64_t>(integral);
+}
+
+double roundTo4Decimals(double value) {
+    return roundToDecimals(value, 10000.0L);
+}
+
+double roundTo8Decimals(double value) {
+    return roundToDecimals(value, 100000000.0L);
+}
+
+double readNumberText(std::string_view text, char separator) {
+    TextReader reader(text);
+    reader.skipSpaces();
+    const bool negative = reader.takeSign();
+    bool consumed = false;
+    long double digits = 0;
+    while (reader.nextIsDigit()) {
+        digits = digits * 10 + reader.takeDigit();
+        consumed = true;
+    }
+    long long fractionDigits = 0;
+    if (reader.take(separator)) {
+        consumed = true;
+        while (reader.nextIsDigit()) {
+            digits = digits * 10 + reader.takeDigit();
+            ++fractionDigits;
+        }
+    }
+    if (!consumed) {
+        throw ConversionError(text);
+    }
+    long long exponent = 0;
+    if (reader.take('E') || reader.take('e')) {
+        exponent = readExponent(reader);
+    }
+    reader.skipSpaces();
+    if (!reader.atEnd() || std::isinf(digits)) {
+        throw ConversionError(text);
+    }
+    const long double value = scaleByPowerOfTen(digits, exponent - fractionDigits);
+    if (std::isinf(value)) {
+        throw ConversionError(text);
+    }
+    return storeAsDouble(negative ? -value : value);
+}
+
+void writeNumberText(double value, char separator, NumberText& out) {
+    TextWriter writer(out);
+    if (std::isnan(value)) {
+        writer.put("NAN");
+        return;
+    }
+    if (std::signbit(value) && value != 0) {
+        writer.put('-');
+    }
+    if (std::isinf(value)) {
+        writer.put("INF");
+        return;
+    }
+    if (value == 0) {
+        writer.put('0');
+        return;
+    }
+    writeDecimal(significantDigits(value), separator, writer);
+}
+
+std::string writeNumberText(double value, char separator) {
+    NumberText text;
+    writeNumberText(value, separator, text);
+    return std::string(text.view());
+}
+
+}  // namespace ionetta
