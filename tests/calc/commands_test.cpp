@@ -1,0 +1,275 @@
+#include "commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "errors.h"
+
+namespace ionetta {
+namespace {
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+CalculatorState stateWith(std::initializer_list<std::pair<Field, const char*>> texts) {
+    CalculatorState state;
+    for (const auto& [field, text] : texts) {
+        state.setText(field, text);
+    }
+    return state;
+}
+
+Rows dataRows(const ResultsTable& table) {
+    Rows rows;
+    for (int row = 1; row < table.rowCount(); ++row) {
+        rows.emplace_back(table.cell(0, row), table.cell(1, row));
+    }
+    return rows;
+}
+
+std::string errorOf(void (*command)(CalculatorState&, char), CalculatorState& state,
+                    char separator = '.') {
+    try {
+        command(state, separator);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+TEST(Calculate, GivesTheRoundedCoefficient) {
+    struct Case {
+        const char* name;
+        Field field;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"start-up texts", Field::zvalue, "1", "0.7696"},
+        {"zero ionic strength", Field::Ionic_Strength, "0", "1"},
+        {"divalent ion", Field::zvalue, "2", "0.3508"},
+        {"negative charge", Field::zvalue, "-2", "0.3508"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculatorState state = stateWith({{c.field, c.text}});
+        calculate(state, '.');
+        EXPECT_EQ(state.text(Field::activity_coeff), c.expected);
+        calculate(state, '.');  // pressing again replaces the result with the same
+        EXPECT_EQ(state.text(Field::activity_coeff), c.expected);
+    }
+}
+
+TEST(Calculate, FailureLeavesTheResultAndStopsAtTheFirstBadField) {
+    CalculatorState state = stateWith({{Field::Ionic_Strength, "-0.1"}});
+    EXPECT_THROW(calculate(state, '.'), InvalidOperationError);
+    EXPECT_EQ(state.text(Field::activity_coeff), "0");
+
+    state = stateWith({{Field::ParamA, "abc"}, {Field::Radius, "xyz"}});
+    EXPECT_EQ(errorOf(calculate, state), "'abc' is not a valid number");
+
+    state = stateWith({{Field::Ionic_Strength, "1e400"}});
+    EXPECT_THROW(calculate(state, '.'), OverflowError);
+}
+
+TEST(Calculate, FollowsTheDecimalSeparator) {
+    CalculatorState state;
+    EXPECT_EQ(errorOf(calculate, state, ','), "'0.5092' is not a valid number");
+    state = stateWith({{Field::ParamA, "0,5092"},
+                       {Field::ParamB, "0,3286"},
+                       {Field::Radius, "4,0"},
+                       {Field::Ionic_Strength, "0,1"}});
+    calculate(state, ',');
+    EXPECT_EQ(state.text(Field::activity_coeff), "0,7696");
+}
+
+TEST(Sweep, StartUpTextsFillTheDefaultTable) {
+    CalculatorState state;
+    sweep(state, '.');
+    const ResultsTable& table = state.table();
+    ASSERT_EQ(table.rowCount(), 1002);
+    EXPECT_EQ(table.fixedRowCount(), 1);
+    EXPECT_EQ(table.cell(0, 0), "Ionic Strength");
+    EXPECT_EQ(table.cell(1, 0), "Activity Coeff");
+    const std::vector<std::tuple<int, const char*, const char*>> expected{
+        {1, "0", "1"},          {2, "0.001", "0.965"},  {3, "0.002", "0.9517"},
+        {4, "0.003", "0.9419"}, {101, "0.1", "0.7696"}, {1001, "1", "0.6025"},
+    };
+    for (const auto& [row, ionic, coefficient] : expected) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table.cell(0, row), ionic);
+        EXPECT_EQ(table.cell(1, row), coefficient);
+    }
+    EXPECT_EQ(state.text(Field::activity_coeff), "0");
+}
+
+TEST(Sweep, PointCountRoundsToTheNearestWholeStep) {
+    struct Case {
+        const char* name;
+        const char* min;
+        const char* max;
+        const char* interval;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"one point", "0.5", "0.5", "0.1", {{"0.5", "0.6507"}}},
+        {"stops short of the end",
+         "0",
+         "1",
+         "0.3",
+         {{"0", "1"}, {"0.3", "0.6884"}, {"0.6", "0.6376"}, {"0.9", "0.6096"}}},
+        {"passes the end", "0", "1", "0.6", {{"0", "1"}, {"0.6", "0.6376"}, {"1.2", "0.5907"}}},
+        {"quotient a hair under the tie",
+         "0",
+         "1",
+         "0.4",
+         {{"0", "1"}, {"0.4", "0.667"}, {"0.8", "0.6175"}}},
+        {"eight-decimal product above the tie",
+         "0",
+         "0.00000001",
+         "0.000000005",
+         {{"0", "1"}, {"1E-8", "0.9999"}, {"1E-8", "0.9999"}}},
+        {"eight-decimal exact tie",
+         "0",
+         "0.001953125",
+         "0.001953125",
+         {{"0", "1"}, {"0.00195312", "0.9522"}}},
+        {"descending with an exact step",
+         "1",
+         "0",
+         "-0.25",
+         {{"1", "0.6025"}, {"0.75", "0.622"}, {"0.5", "0.6507"}, {"0.25", "0.702"}, {"0", "1"}}},
+        {"descending step whose error cancels",
+         "0.2",
+         "0",
+         "-0.1",
+         {{"0.2", "0.7188"}, {"0.1", "0.7696"}, {"0", "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculatorState state =
+            stateWith({{Field::Imin, c.min}, {Field::Imax, c.max}, {Field::Iinterval, c.interval}});
+        sweep(state, '.');
+        EXPECT_EQ(dataRows(state.table()), c.rows);
+    }
+}
+
+TEST(Sweep, DescendingToZeroByAnInexactStepFailsAtTheLastPoint) {
+    CalculatorState state;
+    sweep(state, '.');  // the last row of the default table, to see it survive
+    state = stateWith({{Field::Imin, "1"}, {Field::Imax, "0"}, {Field::Iinterval, "-0.1"}});
+    state.table().setCell(0, 11, "old");
+    EXPECT_THROW(sweep(state, '.'), InvalidOperationError);
+    const ResultsTable& table = state.table();
+    ASSERT_EQ(table.rowCount(), 12);
+    const char* coefficients[] = {"0.6025", "0.6096", "0.6175", "0.6268", "0.6376",
+                                  "0.6507", "0.667",  "0.6884", "0.7188", "0.7696"};
+    const char* strengths[] = {"1", "0.9", "0.8", "0.7", "0.6", "0.5", "0.4", "0.3", "0.2", "0.1"};
+    for (int row = 1; row <= 10; ++row) {
+        EXPECT_EQ(table.cell(0, row), strengths[row - 1]);
+        EXPECT_EQ(table.cell(1, row), coefficients[row - 1]);
+    }
+    EXPECT_EQ(table.cell(0, 11), "old");
+    EXPECT_EQ(table.cell(1, 11), "");
+
+    // A smaller step ends a hair above zero instead, and so succeeds.
+    state = stateWith({{Field::Imin, "0.1"}, {Field::Imax, "0"}, {Field::Iinterval, "-0.01"}});
+    sweep(state, '.');
+    EXPECT_EQ(state.table().cell(0, 11), "0");
+}
+
+TEST(Sweep, NegativePointCountCutsTheTableToItsHeader) {
+    CalculatorState state =
+        stateWith({{Field::Imin, "1"}, {Field::Imax, "0"}, {Field::Iinterval, "0.1"}});
+    sweep(state, '.');
+    EXPECT_EQ(state.table().rowCount(), 1);
+    EXPECT_EQ(state.table().fixedRowCount(), 0);
+    EXPECT_EQ(state.table().cell(0, 0), "Ionic Strength");
+
+    state.setText(Field::zvalue, "z");  // parameters are still read
+    EXPECT_EQ(errorOf(sweep, state), "'z' is not a valid number");
+}
+
+TEST(Sweep, BadRangeLeavesTheTableUntouched) {
+    struct Case {
+        const char* name;
+        const char* min;
+        const char* max;
+        const char* interval;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"zero step", "0", "1", "0", "Floating-point division by zero"},
+        {"zero step on an empty range", "1", "1", "0", "Invalid floating-point operation"},
+        {"step count beyond 64 bits", "0", "1e300", "1e-300", "Invalid floating-point operation"},
+        {"unreadable field", "0", "x", "0.1", "'x' is not a valid number"},
+        {"more rows than the table counts", "0", "2147483646", "1",
+         "A sweep of 2147483647 points does not fit in the table, which holds at most "
+         "2147483646 points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculatorState state =
+            stateWith({{Field::Imin, c.min}, {Field::Imax, c.max}, {Field::Iinterval, c.interval}});
+        state.table().setCell(0, 1, "kept");
+        EXPECT_EQ(errorOf(sweep, state), c.error);
+        EXPECT_EQ(state.table().rowCount(), 5);
+        EXPECT_EQ(state.table().cell(0, 0), "");
+        EXPECT_EQ(state.table().cell(0, 1), "kept");
+    }
+}
+
+TEST(Sweep, TableBeyondTheMemoryBudgetIsRefusedBeforeAnyChange) {
+    CalculatorState state = stateWith({{Field::Iinterval, "0.000001"}});
+    state.table().setMemoryBudget(1000 * ResultsTable::bytesPerStoredRow);
+    EXPECT_THROW(sweep(state, '.'), SweepTooLargeError);
+    EXPECT_EQ(state.table().rowCount(), 5);
+    EXPECT_EQ(state.table().cell(0, 0), "");
+}
+
+TEST(Sweep, FailureInARowKeepsTheRowsBefore) {
+    CalculatorState state = stateWith({{Field::Imin, "-0.5"}});
+    state.table().setCell(1, 1, "old");
+    EXPECT_THROW(sweep(state, '.'), InvalidOperationError);
+    EXPECT_EQ(state.table().rowCount(), 1502);
+    EXPECT_EQ(state.table().cell(0, 0), "Ionic Strength");
+    EXPECT_EQ(state.table().cell(1, 1), "old");
+    EXPECT_EQ(state.table().cell(0, 2), "");
+}
+
+TEST(Sweep, ShorterAndFailedSweepsLeaveOlderTextsInPlace) {
+    CalculatorState state;
+    sweep(state, '.');
+    state.setText(Field::Imax, "0.01");
+    sweep(state, '.');
+    EXPECT_EQ(state.table().rowCount(), 12);
+    state.setText(Field::Imax, "1");
+    state.setText(Field::zvalue, "bad");
+    EXPECT_THROW(sweep(state, '.'), ConversionError);
+    const ResultsTable& table = state.table();
+    EXPECT_EQ(table.rowCount(), 1002);
+    EXPECT_EQ(table.cell(0, 11), "0.01");
+    EXPECT_EQ(table.cell(1, 11), "0.9016");
+    EXPECT_EQ(table.cell(0, 12), "0.011");
+    EXPECT_EQ(table.cell(0, 1001), "1");
+}
+
+TEST(Sweep, FollowsTheDecimalSeparator) {
+    CalculatorState state;
+    state.table().setCell(0, 1, "kept");
+    EXPECT_EQ(errorOf(sweep, state, ','), "'0.000' is not a valid number");
+    EXPECT_EQ(state.table().cell(0, 1), "kept");
+    state = stateWith({{Field::Imin, "0"},
+                       {Field::Imax, "0,002"},
+                       {Field::Iinterval, "0,001"},
+                       {Field::ParamA, "0,5092"},
+                       {Field::ParamB, "0,3286"},
+                       {Field::Radius, "4"}});
+    sweep(state, ',');
+    EXPECT_EQ(dataRows(state.table()), (Rows{{"0", "1"}, {"0,001", "0,965"}, {"0,002", "0,9517"}}));
+}
+
+}  // namespace
+}  // namespace ionetta

@@ -1,0 +1,196 @@
+#include "numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "errors.h"
+
+namespace ionetta {
+namespace {
+
+struct ReadCase {
+    const char* name;
+    const char* text;
+    double expected;
+};
+
+TEST(ReadNumberText, AcceptsNumberTexts) {
+    const ReadCase cases[] = {
+        {"plain", "0.5092", 0.5092},
+        {"blanks around", "   0.5092  ", 0.5092},
+        {"plus sign", "+4.0", 4.0},
+        {"minus sign", "-2", -2.0},
+        {"digit and separator", "5.", 5.0},
+        {"separator and digit", ".5", 0.5},
+        {"lone separator", ".", 0.0},
+        {"lone separator with exponent", ".e5", 0.0},
+        {"exponent without digits", "1e", 1.0},
+        {"exponent sign without digits", "1e+", 1.0},
+        {"negative exponent sign without digits", "1e-", 1.0},
+        {"negative exponent", "2E-3", 0.002},
+        {"fraction and exponent", "1.5e3", 1500.0},
+        {"exponent with leading zeros", "1e0000000000002", 100.0},
+        {"below the double range", "1e-400", 0.0},
+        {"many leading zeros", "0000000000000000000000000.25", 0.25},
+        // Formed in extended precision and stored again, this text lands one unit
+        // in the last place above the nearest double.
+        {"double rounding", "0.152878", 0x1.391819d2391d6p-3},
+        {"nearest double", "0.001", 0.001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readNumberText(c.text, '.'), c.expected);
+    }
+}
+
+TEST(ReadNumberText, KeepsTheSignOfZero) {
+    EXPECT_TRUE(std::signbit(readNumberText("-.", '.')));
+    EXPECT_TRUE(std::signbit(readNumberText("-0", '.')));
+    EXPECT_FALSE(std::signbit(readNumberText("0", '.')));
+}
+
+TEST(ReadNumberText, RejectsTextsThatAreNoNumber) {
+    const char*
+        cases[] =
+            {
+                "",     " ",     "abc", "0.5092a", "1,000",  "\t1",    "1\t",
+                "0. 5", "1..2",  "+",   "-",       "+-1",    "e5",     "-e5",
+                "1e5x", "1e+-2", "1 2", "1e5001",  "1e5000", "1e4999",  // exponent read whole, but
+                                                                        // the scaling leaves the
+                                                                        // extended range
+            };
+    for (const char* text : cases) {
+        SCOPED_TRACE(std::string("text '") + text + "'");
+        EXPECT_THROW(readNumberText(text, '.'), ConversionError);
+    }
+}
+
+TEST(ReadNumberText, ReportsNumbersBeyondTheDoubleRangeAsOverflow) {
+    for (const char* text : {"1e400", "1e500", "-1e500", "2e308"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(readNumberText(text, '.'), OverflowError);
+    }
+}
+
+TEST(ReadNumberText, UsesTheGivenSeparatorOnly) {
+    EXPECT_EQ(readNumberText("0,7696", ','), 0.7696);
+    EXPECT_THROW(readNumberText("0.7696", ','), ConversionError);
+    EXPECT_THROW(readNumberText("0,7696", '.'), ConversionError);
+}
+
+TEST(ReadNumberText, ConversionMessageQuotesTheText) {
+    const auto messageFor = [](const std::string& text) {
+        try {
+            readNumberText(text, '.');
+        } catch (const ConversionError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(messageFor("abc"), "'abc' is not a valid number");
+    EXPECT_EQ(messageFor(""), "'' is not a valid number");
+    const std::string longText = "1" + std::string(1'000'000, 'x') + "9";
+    const std::string message = messageFor(longText);
+    EXPECT_LT(message.size(), 300u);
+    EXPECT_EQ(message.substr(0, 3), "'1x");
+    EXPECT_NE(message.find("x9'"), std::string::npos);
+    EXPECT_NE(message.find("1000002"), std::string::npos);
+}
+
+TEST(ReadNumberText, HandlesAMillionCharacterTexts) {
+    EXPECT_THROW(readNumberText(std::string(1'000'000, '9'), '.'), ConversionError);
+    EXPECT_THROW(readNumberText(std::string(1'000'000, ' '), '.'), ConversionError);
+    EXPECT_EQ(readNumberText("0." + std::string(1'000'000, '0') + "1", '.'), 0.0);
+}
+
+struct WriteCase {
+    const char* name;
+    double value;
+    const char* expected;
+};
+
+TEST(WriteNumberText, GeneralFormatWith15Digits) {
+    const WriteCase cases[] = {
+        {"zero", 0.0, "0"},
+        {"negative zero", -0.0, "0"},
+        {"one", 1.0, "1"},
+        {"four decimals", 0.7696, "0.7696"},
+        {"smallest fixed", 0.0001, "0.0001"},
+        {"largest scientific below", 0.00005, "5E-5"},
+        {"thousandth", 0.001, "0.001"},
+        {"nearest double of 0.003", 0.003, "0.003"},
+        {"fraction", 12.5, "12.5"},
+        {"negative", -0.5, "-0.5"},
+        {"largest fixed", 999999999999999.0, "999999999999999"},
+        {"smallest scientific above", 1e15, "1E15"},
+        {"tiny", 1e-10, "1E-10"},
+        {"eight decimals", 1e-8, "1E-8"},
+        {"15 digits kept", 1.0 / 3.0, "0.333333333333333"},
+        {"16th digit rounds up", 2.0 / 3.0, "0.666666666666667"},
+        {"carry into a new digit", 0.9999999999999999, "1"},
+        {"sum with binary error", 0.1 + 0.2, "0.3"},
+        {"whole number with zeros", 1234500.0, "1234500"},
+        {"largest double", 1.7976931348623157e308, "1.79769313486232E308"},
+        {"smallest denormal", 4.9406564584124654e-324, "4.94065645841247E-324"},
+        {"negative scientific", -2.5e-7, "-2.5E-7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(writeNumberText(c.value, '.'), c.expected);
+    }
+}
+
+TEST(WriteNumberText, UsesTheGivenSeparator) {
+    EXPECT_EQ(writeNumberText(0.7696, ','), "0,7696");
+    EXPECT_EQ(writeNumberText(0.00005, ','), "5E-5");
+    EXPECT_EQ(writeNumberText(-1.25e-20, ','), "-1,25E-20");
+}
+
+TEST(WriteNumberText, TextReadsBackToTheSameText) {
+    for (double value : {0.7696, 1e-8, 0.00195312, 123.456, 6.02214076e23, 1.0 / 7.0}) {
+        SCOPED_TRACE(value);
+        const std::string text = writeNumberText(value, '.');
+        EXPECT_EQ(writeNumberText(readNumberText(text, '.'), '.'), text);
+    }
+}
+
+struct RoundCase {
+    const char* name;
+    double value;
+    double (*round)(double);
+    const char* expected;
+};
+
+TEST(FixedDecimalRounding, GoesHalfEvenOnTheExtendedProduct) {
+    const RoundCase cases[] = {
+        {"exact tie down to even", 0.03125, roundTo4Decimals, "0.0312"},
+        {"exact tie up to even", 0.09375, roundTo4Decimals, "0.0938"},
+        // The extended product of the double nearest 0.00025 lies just above 2.5;
+        // a double product would be the tie and give 0.0002.
+        {"extended product above the tie", 0.00025, roundTo4Decimals, "0.0003"},
+        {"eight decimals above the tie", 0.000000005, roundTo8Decimals, "1E-8"},
+        {"eight decimals exact tie", 0.001953125, roundTo8Decimals, "0.00195312"},
+        {"negative", -0.76956, roundTo4Decimals, "-0.7696"},
+        {"negative rounds to zero", -0.00004, roundTo4Decimals, "0"},
+        {"coefficient", 0.769582056336497, roundTo4Decimals, "0.7696"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(writeNumberText(c.round(c.value), '.'), c.expected);
+    }
+}
+
+TEST(FixedDecimalRounding, ProductsOutsideTheIntegerRangeAreInvalid) {
+    EXPECT_THROW(roundTo4Decimals(1e15), InvalidOperationError);
+    EXPECT_THROW(roundTo8Decimals(-1e11), InvalidOperationError);
+    EXPECT_NO_THROW(roundTo4Decimals(9e14));
+    EXPECT_THROW(roundHalfEven(0x1p63L), InvalidOperationError);
+    EXPECT_EQ(roundHalfEven(-0x1p63L), INT64_MIN);
+    EXPECT_EQ(roundHalfEven(2.5L), 2);
+    EXPECT_EQ(roundHalfEven(-3.5L), -4);
+}
+
+}  // namespace
+}  // namespace ionetta
