@@ -1,0 +1,63 @@
+#pragma once
+
+// The character set of the files this program writes and reads: the one of the
+// process's locale (LC_CTYPE), set once at start-up. Texts inside the program are
+// UTF-8; under a UTF-8 locale they go out byte for byte, under an 8-bit locale each
+// character the set lacks becomes its closest look-alike, or "?" when there is none.
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+namespace ionetta {
+
+class Charset {
+public:
+    // The character set of the locale in force now.
+    static Charset ofLocale();
+
+    // A character set by its iconv name, such as "UTF-8" or "ISO-8859-1".
+    explicit Charset(std::string name);
+    ~Charset();
+    Charset(Charset&& other) noexcept;
+    Charset& operator=(Charset&&) = delete;
+    Charset(const Charset&) = delete;
+    Charset& operator=(const Charset&) = delete;
+
+    const std::string& name() const noexcept { return m_name; }
+
+    // True when `text` needs no conversion: every text under UTF-8, plain ASCII
+    // under any set that shares ASCII. Checked per text so that the table's
+    // number texts never reach the converter.
+    bool passesUnchanged(std::string_view text) const noexcept {
+        return m_isUtf8 || (m_sharesAscii && isAscii(text));
+    }
+
+    // Appends `utf8` in this character set to `out`.
+    void encode(std::string_view utf8, std::string& out);
+    // `bytes` in this character set as UTF-8; a byte the set does not define
+    // becomes "?".
+    std::string decode(std::string_view bytes);
+
+    static bool isAscii(std::string_view text) noexcept {
+        unsigned char any = 0;
+        for (const char c : text) {
+            any |= static_cast<unsigned char>(c);
+        }
+        return any < 0x80;
+    }
+
+private:
+    void convert(iconv_t converter, std::string_view input, bool inputIsUtf8, std::string& out);
+
+    std::string m_name;
+    bool m_isUtf8 = false;
+    bool m_sharesAscii = false;
+    iconv_t m_encoder = invalidConverter();
+    iconv_t m_decoder = invalidConverter();
+
+    static iconv_t invalidConverter() noexcept { return reinterpret_cast<iconv_t>(-1); }
+};
+
+}  // namespace ionetta

@@ -1,0 +1,148 @@
+#include "foldermemory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "charset.h"
+#include "linewriter.h"
+#include "outputfile.h"
+
+namespace ionetta {
+
+namespace {
+
+constexpr std::size_t readChunkSize = 64 * 1024;
+constexpr char controlZ = 26;  // ends a text file's content, as in older text files
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor() { close(m_descriptor); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const noexcept { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+std::string currentDirectory() {
+    const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
+    if (!path) {
+        throw FolderMemoryLoadError("Cannot find the current folder", ".", errno);
+    }
+    return path.get();
+}
+
+// Appends the chunk's bytes up to the first line end (LF, or CR LF) or Ctrl-Z,
+// leaving out every CR; a CR before LF ends the line with it, any other CR is
+// simply dropped. True when the line ended in this chunk.
+bool appendUntilLineEnd(std::string_view chunk, std::string& line) {
+    const std::size_t end = chunk.find_first_of(std::string_view("\n\x1a", 2));
+    const std::string_view part = chunk.substr(0, end);
+    const std::size_t start = line.size();
+    line.append(part);
+    line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), '\r'),
+               line.end());
+    return end != std::string_view::npos;
+}
+
+// The first line of the file `name`, or nothing when `name` is not a file after
+// following links. A pipe or a device must not hold up start-up, so the open
+// does not wait and the type is checked on the opened file.
+bool readFirstLine(const std::string& name, const std::string& shownPath, std::string& line) {
+    const int opened = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (opened < 0) {
+        const int error = errno;
+        struct stat status;
+        if (error == ENOENT || error == ELOOP ||
+            (stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode))) {
+            return false;
+        }
+        throw FolderMemoryLoadError("Cannot open", shownPath, error);
+    }
+    const Descriptor file(opened);
+    struct stat status;
+    if (fstat(file.get(), &status) != 0) {
+        throw FolderMemoryLoadError("Cannot read", shownPath, errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return false;
+    }
+    const auto chunk = std::make_unique_for_overwrite<char[]>(readChunkSize);
+    for (;;) {
+        const ssize_t got = read(file.get(), chunk.get(), readChunkSize);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            throw FolderMemoryLoadError("Cannot read", shownPath, errno);
+        }
+        if (got == 0 || appendUntilLineEnd({chunk.get(), static_cast<std::size_t>(got)}, line)) {
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+std::string folderPart(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return {};
+    }
+    return slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
+}
+
+void FolderMemory::load() {
+    dirinfo0 = currentDirectory();
+    // Like the remembered folder later, the start-up folder is entered by name;
+    // when that fails the current directory simply stays.
+    if (chdir(dirinfo0.c_str()) != 0) {
+    }
+    dirinfo.clear();
+    std::string line;
+    if (readFirstLine(std::string(memoryFileName), memoryFilePath(), line)) {
+        dirinfo = Charset::ofLocale().decode(line);
+    }
+}
+
+const std::string& FolderMemory::initialFolder() const {
+    return dirinfo.empty() ? dirinfo0 : dirinfo;
+}
+
+void FolderMemory::update(std::string_view chosenPath) {
+    dirinfo = folderPart(chosenPath);
+    // The next relative name starts from the folder just chosen; a folder that
+    // cannot be entered leaves the current directory where it was.
+    if (chdir(dirinfo.c_str()) != 0) {
+    }
+    writeMemoryFile();
+}
+
+// By its full path: update() has just moved the current directory away.
+std::string FolderMemory::memoryFilePath() const {
+    if (dirinfo0.empty()) {
+        return std::string(memoryFileName);
+    }
+    const std::string_view separator = dirinfo0.ends_with('/') ? "" : "/";
+    return dirinfo0 + std::string(separator) + std::string(memoryFileName);
+}
+
+void FolderMemory::writeMemoryFile() const {
+    OutputFile file(memoryFilePath());
+    Charset charset = Charset::ofLocale();
+    LineWriter lines(file, charset);
+    lines.text(dirinfo);
+    lines.endLine();
+    lines.flush();
+    file.commit();
+}
+
+}  // namespace ionetta

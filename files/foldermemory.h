@@ -1,0 +1,54 @@
+#pragma once
+
+// The folder memory: the save dialog opens where the user last saved, also in a
+// later run. It holds the start-up folder and the remembered folder, and keeps
+// the latter in the one-line memory file "dirinfo" in the start-up folder.
+
+#include <string>
+#include <string_view>
+
+#include "ioerror.h"
+
+namespace ionetta {
+
+// The memory file exists but cannot be opened or read: the program cannot start.
+class FolderMemoryLoadError : public IoError {
+public:
+    using IoError::IoError;
+};
+
+// The folder part of a chosen path: everything before its last "/", but "/"
+// itself for a file in the root, and the empty text for a path without "/".
+std::string folderPart(std::string_view path);
+
+class FolderMemory {
+public:
+    static constexpr std::string_view memoryFileName = "dirinfo";
+
+    // Takes the current directory as the start-up folder and reads the memory
+    // file's first line as the remembered folder. Anything that is not a file
+    // after following links (a directory, a pipe, a device) counts as no memory
+    // file. Raises FolderMemoryLoadError when the memory file cannot be opened
+    // or read.
+    void load();
+
+    // The remembered folder, or the start-up folder when nothing is remembered.
+    const std::string& initialFolder() const;
+
+    // Remembers the folder of `chosenPath`, makes it the current directory and
+    // rewrites the memory file. Raises IoError when the memory file cannot be
+    // written; the folder is remembered and current all the same.
+    void update(std::string_view chosenPath);
+
+    const std::string& startupFolder() const noexcept { return dirinfo0; }
+    const std::string& rememberedFolder() const noexcept { return dirinfo; }
+    std::string memoryFilePath() const;
+
+private:
+    void writeMemoryFile() const;
+
+    std::string dirinfo0;  // the current directory at start-up, never changed after
+    std::string dirinfo;   // the remembered folder; empty when nothing is remembered
+};
+
+}  // namespace ionetta

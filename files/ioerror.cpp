@@ -1,0 +1,23 @@
+#include "ioerror.h"
+
+#include <cstring>
+
+namespace ionetta {
+
+namespace {
+
+std::string ioMessage(std::string_view action, const std::string& path, int errorCode) {
+    std::string message(action);
+    message += ' ';
+    message += quoteForMessage(path);
+    message += ": ";
+    message += std::strerror(errorCode);
+    return message;
+}
+
+}  // namespace
+
+IoError::IoError(std::string_view action, const std::string& path, int errorCode)
+    : Error(ioMessage(action, path, errorCode)), m_path(path), m_errorCode(errorCode) {}
+
+}  // namespace ionetta

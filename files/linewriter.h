@@ -1,0 +1,58 @@
+#pragma once
+
+// Text lines into an OutputFile: each line ended by CR LF, each text in the
+// files' character set, collected in a large buffer. A sweep's table has millions
+// of short lines, so a text that needs no conversion (any text under a UTF-8
+// locale, plain ASCII under an 8-bit one) is copied straight into the buffer.
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "charset.h"
+#include "outputfile.h"
+
+namespace ionetta {
+
+class LineWriter {
+public:
+    static constexpr std::size_t bufferSize = std::size_t{1} << 20;
+
+    LineWriter(OutputFile& file, Charset& charset);
+
+    // A text in the files' character set.
+    void text(std::string_view utf8) {
+        if (m_charset.passesUnchanged(utf8)) {
+            bytes(utf8);
+        } else {
+            convertedText(utf8);
+        }
+    }
+    // Bytes already in the files' character set (the layout's own ASCII).
+    void bytes(std::string_view raw) {
+        if (raw.size() > bufferSize - m_used) {
+            largeBytes(raw);
+            return;
+        }
+        std::memcpy(m_buffer.get() + m_used, raw.data(), raw.size());
+        m_used += raw.size();
+    }
+    void endLine() { bytes("\r\n"); }
+
+    // Hands everything collected to the file.
+    void flush();
+
+private:
+    void convertedText(std::string_view utf8);
+    void largeBytes(std::string_view raw);
+
+    OutputFile& m_file;
+    Charset& m_charset;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
+    std::string m_converted;
+};
+
+}  // namespace ionetta

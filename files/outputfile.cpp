@@ -1,0 +1,223 @@
+#include "outputfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+#include "ioerror.h"
+
+namespace ionetta {
+
+namespace {
+
+constexpr std::string_view cannotCreate = "Cannot create";
+constexpr std::string_view cannotWrite = "Cannot write";
+constexpr std::string_view cannotReplace = "Cannot replace";
+
+// The kernel gives up on longer chains of links with the same error.
+constexpr int maxLinkDepth = 40;
+constexpr int maxNameAttempts = 100;
+// The target's name in the temporary name is cut to this, so that a target whose
+// name is as long as the system allows still gets a valid temporary name.
+constexpr std::size_t temporaryNameStemLength = 64;
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+std::string readLink(const std::string& link, const std::string& shownPath) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = readlink(link.c_str(), buffer.data(), buffer.size());
+        if (length < 0) {
+            throw IoError(cannotCreate, shownPath, errno);
+        }
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The path a chain of symbolic links ends at; the file there may not exist yet.
+std::string followLinks(const std::string& path) {
+    std::string at = path;
+    for (int depth = 0; depth < maxLinkDepth; ++depth) {
+        struct stat status;
+        if (lstat(at.c_str(), &status) != 0) {
+            if (errno == ENOENT) {
+                return at;
+            }
+            throw IoError(cannotCreate, path, errno);
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            return at;
+        }
+        const std::string link = readLink(at, path);
+        at = link.starts_with('/') ? link : join(folderOf(at), link);
+    }
+    throw IoError(cannotCreate, path, ELOOP);
+}
+
+// Hidden, next to the target, and different for every attempt.
+std::string temporaryPath(const std::string& target, int attempt) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const unsigned long long mix =
+        (static_cast<unsigned long long>(getpid()) << 32) ^
+        static_cast<unsigned long long>(now.tv_nsec) ^
+        (static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ULL);
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%08llx.tmp", mix & 0xFFFFFFFFULL);
+    const std::string stem = nameOf(target).substr(0, temporaryNameStemLength);
+    return join(folderOf(target), "." + stem + suffix);
+}
+
+// The file is already in place when this runs, so a failure only means that a
+// crash right now could lose the new name; it is not reported.
+void syncFolder(const std::string& folder) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
+    }
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const std::string& path) : m_name(path) {
+    if (path.empty()) {
+        throw IoError(cannotCreate, path, ENOENT);
+    }
+    struct stat existing;
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT) {
+        throw IoError(cannotCreate, path, errno);
+    }
+    if (exists && S_ISDIR(existing.st_mode)) {
+        throw IoError(cannotCreate, path, EISDIR);
+    }
+    if (exists && !S_ISREG(existing.st_mode)) {
+        openInPlace();
+        return;
+    }
+    createBeside(followLinks(path));
+    if (exists) {
+        // Keep the owner where the system allows it (only root may give a file
+        // away), and the permission bits always.
+        if (fchown(m_descriptor, existing.st_uid, existing.st_gid) != 0) {
+        }
+        if (fchmod(m_descriptor, existing.st_mode & 07777) != 0) {
+            const int error = errno;
+            closeDescriptor();
+            unlink(m_temporary.c_str());
+            throw IoError(cannotCreate, path, error);
+        }
+    }
+}
+
+OutputFile::OutputFile(int descriptor, std::string name)
+    : m_name(std::move(name)), m_descriptor(descriptor), m_ownsDescriptor(false) {}
+
+OutputFile::~OutputFile() {
+    closeDescriptor();
+    if (!m_temporary.empty()) {
+        unlink(m_temporary.c_str());
+    }
+}
+
+// O_EXCL with mode 0666 makes the new file exactly as an ordinary create would,
+// under the user's umask and the folder's default permissions.
+void OutputFile::createBeside(const std::string& target) {
+    m_target = target;
+    for (int attempt = 0;; ++attempt) {
+        std::string temporary = temporaryPath(target, attempt);
+        const int descriptor =
+            open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (descriptor >= 0) {
+            m_descriptor = descriptor;
+            m_temporary = std::move(temporary);
+            return;
+        }
+        if (errno != EEXIST || attempt == maxNameAttempts) {
+            throw IoError(cannotCreate, m_name, errno);
+        }
+    }
+}
+
+// A pipe without a reader would hold the open forever, so it opens without
+// waiting (and fails at once); writes then wait as usual.
+void OutputFile::openInPlace() {
+    m_descriptor = open(m_name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (m_descriptor < 0) {
+        throw IoError(cannotCreate, m_name, errno);
+    }
+    const int flags = fcntl(m_descriptor, F_GETFL);
+    if (flags < 0 || fcntl(m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        closeDescriptor();
+        throw IoError(cannotCreate, m_name, error);
+    }
+}
+
+void OutputFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            throw IoError(cannotWrite, m_name, written < 0 ? errno : ENOSPC);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void OutputFile::commit() {
+    if (m_descriptor < 0 || !m_ownsDescriptor) {
+        return;
+    }
+    if (!m_temporary.empty() && fsync(m_descriptor) != 0) {
+        throw IoError(cannotWrite, m_name, errno);
+    }
+    // close() may report a failed write that the system had deferred.
+    if (close(std::exchange(m_descriptor, -1)) != 0) {
+        throw IoError(cannotWrite, m_name, errno);
+    }
+    if (m_temporary.empty()) {
+        return;
+    }
+    if (rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        throw IoError(cannotReplace, m_name, errno);
+    }
+    m_temporary.clear();
+    syncFolder(folderOf(m_target));
+}
+
+void OutputFile::closeDescriptor() noexcept {
+    if (m_descriptor >= 0 && m_ownsDescriptor) {
+        close(m_descriptor);
+    }
+    m_descriptor = -1;
+}
+
+}  // namespace ionetta

@@ -1,0 +1,51 @@
+#pragma once
+
+// Where the bytes of a results file or the memory file go. A save either leaves
+// the new file complete or leaves the old one exactly as it was: the bytes go to
+// a new file next to the target, which is flushed to disk and renamed over the
+// target only when everything has been written.
+
+#include <string>
+#include <string_view>
+
+namespace ionetta {
+
+class OutputFile {
+public:
+    // A file that will replace `path` on commit(). A symbolic link is followed,
+    // so the file it leads to is the one replaced, and a replaced file keeps its
+    // permission bits. Something that is not a file (a device, a pipe) is written
+    // in place. Raises IoError when the file cannot be created.
+    explicit OutputFile(const std::string& path);
+
+    // A descriptor the caller opened and will close, such as standard output;
+    // `name` stands for it in error messages.
+    OutputFile(int descriptor, std::string name);
+
+    // Closes the file; a new file never committed is removed again.
+    ~OutputFile();
+
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Raises IoError, naming the path the caller gave.
+    void write(std::string_view bytes);
+    // Makes the written bytes the file's content; raises IoError, and then the
+    // target is as it was before.
+    void commit();
+
+    const std::string& name() const noexcept { return m_name; }
+
+private:
+    void createBeside(const std::string& target);
+    void openInPlace();
+    void closeDescriptor() noexcept;
+
+    std::string m_name;
+    std::string m_target;
+    std::string m_temporary;
+    int m_descriptor = -1;
+    bool m_ownsDescriptor = true;
+};
+
+}  // namespace ionetta

@@ -1,0 +1,86 @@
+#include "resultsfile.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+namespace ionetta {
+
+namespace {
+
+// The dialog gives absolute paths. A relative one is taken from the current
+// directory as it is now, before the folder memory moves it.
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || path.starts_with('/')) {
+        return path;
+    }
+    const std::unique_ptr<char, decltype(&std::free)> current(getcwd(nullptr, 0), &std::free);
+    if (!current) {
+        return path;
+    }
+    const std::string folder = current.get();
+    return folder.ends_with('/') ? folder + path : folder + "/" + path;
+}
+
+}  // namespace
+
+ResultsFileWriter::ResultsFileWriter(const std::string& path)
+    : m_file(path), m_charset(Charset::ofLocale()), m_lines(m_file, m_charset) {}
+
+ResultsFileWriter::ResultsFileWriter(int descriptor, std::string name)
+    : m_file(descriptor, std::move(name)),
+      m_charset(Charset::ofLocale()),
+      m_lines(m_file, m_charset) {}
+
+void ResultsFileWriter::writeParameters(const CalculatorState& state) {
+    m_lines.text("Z value = ");
+    m_lines.text(state.text(Field::zvalue));
+    m_lines.endLine();
+    m_lines.text("Param A = ");
+    m_lines.text(state.text(Field::ParamA));
+    m_lines.endLine();
+    m_lines.text("Param B = ");
+    m_lines.text(state.text(Field::ParamB));
+    m_lines.endLine();
+    // "10<8>xa" stands for the ion size as typed: 10^8 times a.
+    m_lines.text("Radius = ");
+    m_lines.text(state.text(Field::Radius));
+    m_lines.text("    10<8>xa ");
+    m_lines.endLine();
+    m_lines.text("min, max, interval = ");
+    m_lines.text(state.text(Field::Imin));
+    m_lines.text(", ");
+    m_lines.text(state.text(Field::Imax));
+    m_lines.text(", ");
+    m_lines.text(state.text(Field::Iinterval));
+    m_lines.endLine();
+    m_lines.endLine();
+    m_lines.endLine();
+}
+
+void ResultsFileWriter::commit() {
+    m_lines.flush();
+    m_file.commit();
+}
+
+void writeResultsFile(const CalculatorState& state, const std::string& path) {
+    ResultsFileWriter writer(path);
+    writer.writeParameters(state);
+    const ResultsTable& table = state.table();
+    const int rows = table.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        writer.writeRow(table.cell(0, row), table.cell(1, row));
+    }
+    writer.commit();
+}
+
+void saveResults(const CalculatorState& state, FolderMemory& memory,
+                 const std::string& chosenPath) {
+    const std::string path = absolutePath(chosenPath);
+    memory.update(path);
+    writeResultsFile(state, path);
+}
+
+}  // namespace ionetta
