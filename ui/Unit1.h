@@ -1,0 +1,103 @@
+#pragma once
+
+// Unit1: the main window (TForm1): fields, buttons, results table, menu.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "state.h"
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ionetta {
+class FolderMemory;
+}
+
+namespace ionetta::ui {
+class ResultsGrid;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent = nullptr);
+
+    const ionetta::CalculatorState& state() const { return m_state; }
+    char decimalSeparator() const { return m_separator; }
+
+    // The controls, named as the program has always named them.
+    QLabel* Label3;
+    QLabel* Label5;
+    QLabel* Label4;
+    QLabel* Label6;
+    QLabel* Label12;
+    QLineEdit* zvalue;
+    QLabel* Param_A;
+    QLineEdit* ParamA;
+    QLabel* Label8;
+    QLineEdit* ParamB;
+    QLabel* Label1;
+    QLineEdit* Ionic_Strength;
+    QLabel* Label2;
+    QLineEdit* Radius;
+    QPushButton* Calculate;
+    QLabel* Label13;
+    QLineEdit* activity_coeff;
+    QLabel* Label7;
+    QLabel* Label9;
+    QLabel* Label10;
+    QPushButton* Button1;
+    QLineEdit* Imin;
+    QLineEdit* Imax;
+    QLineEdit* Iinterval;
+    QLabel* Label11;
+    ionetta::ui::ResultsGrid* StringGrid1;
+    QMenu* File1;
+    QAction* Save1;
+    QAction* Exit1;
+    QAction* About1;
+    QAction* References1;
+    QFileDialog* SaveDialog1;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void CalculateClick();
+    void Button1Click();
+    void Save1Click();
+    void Exit1Click();
+    void About1Click();
+    void References1Click();
+
+private:
+    void createControls();
+    void createMenu();
+    void setTabOrder();
+    void connectHandlers();
+    QLabel* addLabel(const char* name, int left, int top, int width, const QString& caption);
+    QLineEdit* addEdit(ionetta::Field field, int left, int top, int width);
+    QPushButton* addButton(const char* name, int left, int top, int width, const QString& caption);
+
+    // Runs a command on the calculator state, reports its failure, and shows
+    // whatever it changed, also the part done before a failure.
+    void runOnState(const std::function<void()>& command);
+    void showState();
+
+    ionetta::CalculatorState m_state;
+    ionetta::FolderMemory& m_folderMemory;
+    char m_separator;
+    QString m_lastSavePath;
+    std::vector<std::pair<ionetta::Field, QLineEdit*>> m_fieldEdits;
+};
+
+extern TForm1* Form1;

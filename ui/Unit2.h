@@ -1,0 +1,16 @@
+#pragma once
+
+// Unit2: the About window (TForm2): who made the program and the routine behind it.
+
+#include "textwindow.h"
+
+class TForm2 : public ionetta::ui::TextWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget* owner);
+
+    static QStringList aboutLines();
+};
+
+extern TForm2* Form2;

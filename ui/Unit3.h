@@ -1,0 +1,17 @@
+#pragma once
+
+// Unit3: the References window (TForm3): the two articles the equation and its
+// constants come from.
+
+#include "textwindow.h"
+
+class TForm3 : public ionetta::ui::TextWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm3(QWidget* owner);
+
+    static QStringList referenceLines();
+};
+
+extern TForm3* Form3;

@@ -1,0 +1,47 @@
+#include "commandguard.h"
+
+#include <QMessageBox>
+
+#include <exception>
+#include <new>
+
+namespace ionetta::ui {
+
+QString errorReportText(std::string_view message) {
+    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
+        text += QLatin1Char('.');
+    }
+    return text;
+}
+
+void showErrorReport(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(errorReportCaption), text,
+                    QMessageBox::Ok, parent);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void reportCurrentException(QWidget* parent) {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        showErrorReport(parent, errorReportText("Out of memory"));
+    } catch (const std::exception& error) {
+        showErrorReport(parent, errorReportText(error.what()));
+    } catch (...) {
+        showErrorReport(parent, errorReportText("Unknown error"));
+    }
+}
+
+bool runCommand(QWidget* parent, const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (...) {
+        reportCurrentException(parent);
+        return false;
+    }
+}
+
+}  // namespace ionetta::ui

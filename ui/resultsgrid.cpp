@@ -1,0 +1,161 @@
+#include "resultsgrid.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+#include "resultstable.h"
+
+namespace ionetta::ui {
+
+namespace {
+
+// A cell is 16 by 120 pixels with a 1-pixel line after it; Qt draws the grid line
+// inside the section, so a section is one pixel more than its cell.
+constexpr int cellHeight = 16;
+constexpr int cellWidth = 120;
+constexpr int gridLine = 1;
+constexpr int cellTextIndent = 6;
+
+QVariant cellText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Moves the cell texts in to where the grid has always drawn them.
+class IndentedTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.adjust(cellTextIndent - styleTextMargin, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+private:
+    // QStyledItemDelegate already leaves this margin before the text.
+    static constexpr int styleTextMargin = 3;
+};
+
+}  // namespace
+
+ResultsTableModel::ResultsTableModel(const ResultsTable& table, QObject* parent)
+    : QAbstractTableModel(parent),
+      m_table(table),
+      m_fixedRows(table.fixedRowCount() > 0 ? 1 : 0),
+      m_shownRows(table.rowCount() - m_fixedRows) {}
+
+int ResultsTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_shownRows;
+}
+
+int ResultsTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ResultsTable::columnCount;
+}
+
+QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) {
+        return {};
+    }
+    return cellText(m_table.cell(index.column(), index.row() + m_fixedRows));
+}
+
+QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || m_fixedRows == 0) {
+        return {};
+    }
+    return cellText(m_table.cell(section, 0));
+}
+
+Qt::ItemFlags ResultsTableModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+bool ResultsTableModel::tableChanged() {
+    const int fixedRows = m_table.fixedRowCount() > 0 ? 1 : 0;
+    if (fixedRows != m_fixedRows) {
+        beginResetModel();
+        m_fixedRows = fixedRows;
+        m_shownRows = m_table.rowCount() - m_fixedRows;
+        endResetModel();
+        return true;
+    }
+    const int rows = m_table.rowCount() - m_fixedRows;
+    if (rows > m_shownRows) {
+        beginInsertRows({}, m_shownRows, rows - 1);
+        m_shownRows = rows;
+        endInsertRows();
+    } else if (rows < m_shownRows) {
+        beginRemoveRows({}, rows, m_shownRows - 1);
+        m_shownRows = rows;
+        endRemoveRows();
+    }
+    if (m_shownRows > 0) {
+        emit dataChanged(index(0, 0), index(m_shownRows - 1, ResultsTable::columnCount - 1),
+                         {Qt::DisplayRole});
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, ResultsTable::columnCount - 1);
+    return false;
+}
+
+ResultsGrid::ResultsGrid(const ResultsTable& table, QWidget* parent)
+    : QTableView(parent), m_model(new ResultsTableModel(table, this)) {
+    setModel(m_model);
+    setItemDelegate(new IndentedTextDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(cellHeight + gridLine);
+    rows->setDefaultSectionSize(cellHeight + gridLine);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView* columns = horizontalHeader();
+    columns->setMinimumSectionSize(cellWidth + gridLine);
+    columns->setDefaultSectionSize(cellWidth + gridLine);
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionsMovable(false);
+    columns->setSectionsClickable(false);
+    columns->setHighlightSections(false);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setFixedHeight(cellHeight + gridLine);
+    showFixedRow(m_model->hasFixedRow());
+
+    setCurrentCell(0, 0);
+}
+
+void ResultsGrid::showTable() {
+    const int column = qMax(0, currentIndex().column());
+    if (m_model->tableChanged()) {
+        showFixedRow(m_model->hasFixedRow());
+        setCurrentCell(column, 0);
+        return;
+    }
+    // Rows removed under the current cell move it up to the new last row.
+    const int lastRow = m_model->rowCount() - 1;
+    if (currentIndex().row() > lastRow || !currentIndex().isValid()) {
+        setCurrentCell(column, lastRow);
+    }
+}
+
+QPoint ResultsGrid::currentCell() const {
+    const QModelIndex current = currentIndex();
+    return {current.column(), current.row() + (m_model->hasFixedRow() ? 1 : 0)};
+}
+
+void ResultsGrid::setCurrentCell(int column, int modelRow) {
+    selectionModel()->setCurrentIndex(m_model->index(modelRow, column),
+                                      QItemSelectionModel::ClearAndSelect);
+}
+
+void ResultsGrid::showFixedRow(bool shown) {
+    horizontalHeader()->setVisible(shown);
+}
+
+}  // namespace ionetta::ui

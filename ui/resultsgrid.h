@@ -1,0 +1,65 @@
+#pragma once
+
+// StringGrid1: a view over the calculator state's results table, never a copy.
+// Cells are read from the table when they are drawn, so a ten-million-row sweep
+// costs the view only Qt's per-row header bookkeeping.
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+namespace ionetta {
+class ResultsTable;
+}
+
+namespace ionetta::ui {
+
+// Table row 0 is shown in the horizontal header while the table has its fixed
+// row, and as an ordinary model row once the table was cut to one row.
+class ResultsTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit ResultsTableModel(const ResultsTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    bool hasFixedRow() const { return m_fixedRows > 0; }
+
+    // Tells the views what a command did to the table: rows added or removed at
+    // the end, every text possibly rewritten. Returns true when the fixed row
+    // became an ordinary one, which resets the model.
+    bool tableChanged();
+
+private:
+    const ResultsTable& m_table;
+    int m_fixedRows;
+    int m_shownRows;
+};
+
+class ResultsGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit ResultsGrid(const ResultsTable& table, QWidget* parent = nullptr);
+
+    ResultsTableModel* tableModel() const { return m_model; }
+
+    // Shows the table as a command left it, keeping the current cell and the
+    // scroll position wherever the rows still allow.
+    void showTable();
+
+    // The current cell in table coordinates (row 0 is the header row).
+    QPoint currentCell() const;
+
+private:
+    void setCurrentCell(int column, int modelRow);
+    void showFixedRow(bool shown);
+
+    ResultsTableModel* m_model;
+};
+
+}  // namespace ionetta::ui

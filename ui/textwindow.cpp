@@ -1,0 +1,49 @@
+#include "textwindow.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "appearance.h"
+
+namespace ionetta::ui {
+
+TextWindow::TextWindow(QWidget* owner, const QString& caption, QSize clientSize,
+                       const QStringList& lines)
+    : QWidget(owner, Qt::Window), Memo1(new QPlainTextEdit(this)) {
+    setWindowTitle(caption);
+    setWindowIcon(programIcon());
+    setFont(windowFont());
+    // Only the main window's closing ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Memo1"));
+    Memo1->setFont(memoFont());
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->moveCursor(QTextCursor::Start);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Memo1);
+    resize(clientSize);
+}
+
+void TextWindow::showInFront() {
+    show();
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+    QTextCursor cursor = Memo1->textCursor();
+    cursor.clearSelection();
+    Memo1->setTextCursor(cursor);
+    Memo1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+}  // namespace ionetta::ui

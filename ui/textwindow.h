@@ -1,0 +1,28 @@
+#pragma once
+
+// What the About and References windows share: a window owned by the main window
+// that shows one editable text box, Memo1, filling its client area. Closing it only
+// hides it, so showing it again brings back the same text, place and size.
+
+#include <QStringList>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace ionetta::ui {
+
+class TextWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // `owner` is the main window: the text window stays in front of it, has no
+    // taskbar entry of its own and is hidden while the main window is minimised.
+    TextWindow(QWidget* owner, const QString& caption, QSize clientSize, const QStringList& lines);
+
+    // Shows the window in front of the program's others, focus in its text box.
+    void showInFront();
+
+    QPlainTextEdit* Memo1;
+};
+
+}  // namespace ionetta::ui
