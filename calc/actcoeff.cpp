@@ -1,6 +1,8 @@
 #include "actcoeff.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "errors.h"
 #include "x87.h"
@@ -14,8 +16,20 @@ constexpr long double ln_10 = 2.302585092994L;
 constexpr long double minusLn10 = -ln_10;
 constexpr long double log2e = 1.442695040888963407359924681001892137L;
 
-// Beyond these binary exponents every result is infinite or zero.
-constexpr long double largestScale = 20000;
+// 2^n for the binary exponents an extended number can hold, built from its bits.
+long double powerOfTwo(int n) {
+    static_assert(sizeof(long double) >= 10);
+    long double power = 0;
+    const std::uint64_t significand = std::uint64_t{1} << 63;
+    const auto biasedExponent = static_cast<std::uint16_t>(n + 16383);
+    std::memcpy(&power, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<char*>(&power) + sizeof significand, &biasedExponent,
+                sizeof biasedExponent);
+    return power;
+}
+
+constexpr long double largestExponent = 16383;
+constexpr long double smallestExponent = -16382;
 
 // e^t as 2^(t * log2 e): the exponent split into its nearest integer n and a
 // remainder f with |f| <= 1/2, 2^f to extended precision, scaled by 2^n.
@@ -24,13 +38,13 @@ long double exponential(long double t) {
     const long double n = x87::roundToIntegral(y);
     const long double f = y - n;
     const long double power = x87::twoToPowerMinusOne(f) + 1;
-    if (n > largestScale) {
+    if (n > largestExponent) {
         throw OverflowError();
     }
-    if (n < -largestScale) {
-        return 0;
+    if (n < smallestExponent) {
+        return 0;  // far below the smallest double
     }
-    return std::ldexp(power, static_cast<int>(n));
+    return power * powerOfTwo(static_cast<int>(n));
 }
 
 double storeAsDouble(long double value) {

@@ -72,8 +72,8 @@ void computeSweepRow(const SweepRange& range, const IonParameters& ion, std::int
     if (std::isinf(i1)) {
         throw OverflowError();
     }
-    const double value = roundTo4Decimals(actcoeff(ion.z, ion.a, ion.b, ion.r, i1));
-    writeNumberText(roundTo8Decimals(i1), separator, row.ionicStrength);
+    const RoundedValue value = roundToDecimals(actcoeff(ion.z, ion.a, ion.b, ion.r, i1), 4);
+    writeNumberText(roundToDecimals(i1, 8), separator, row.ionicStrength);
     writeNumberText(value, separator, row.coefficient);
 }
 

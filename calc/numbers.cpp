@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "errors.h"
 #include "x87.h"
@@ -30,19 +31,23 @@ constexpr std::array<long double, 10> powersOfTenBy512{
 long double scaleByPowerOfTen(long double value, long long n) {
     const bool divide = n < 0;
     const unsigned long long magnitude = divide ? -static_cast<unsigned long long>(n) : n;
-    const long double factors[] = {
-        powersOfTenBelow32[magnitude % 32],
-        powersOfTenBy32[(magnitude / 32) % 16],
-    };
-    for (long double factor : factors) {
+    const auto apply = [&](long double factor) {
         value = divide ? value / factor : value * factor;
+    };
+    if (magnitude % 32 != 0) {
+        apply(powersOfTenBelow32[magnitude % 32]);
+    }
+    if ((magnitude / 32) % 16 != 0) {
+        apply(powersOfTenBy32[(magnitude / 32) % 16]);
     }
     const unsigned long long bigIndex = magnitude / 512;
     if (bigIndex >= powersOfTenBy512.size()) {
         return value == 0 ? value : divide ? 0.0L * value : value * HUGE_VALL;
     }
-    const long double big = powersOfTenBy512[bigIndex];
-    return divide ? value / big : value * big;
+    if (bigIndex != 0) {
+        apply(powersOfTenBy512[bigIndex]);
+    }
+    return value;
 }
 
 // Stores an extended value as a double, which rounds it a second time.
@@ -52,11 +57,6 @@ double storeAsDouble(long double value) {
         throw OverflowError();
     }
     return stored;
-}
-
-double roundToDecimals(double value, long double multiplier) {
-    const std::int64_t scaled = roundHalfEven(static_cast<long double>(value) * multiplier);
-    return static_cast<double>(static_cast<long double>(scaled) / multiplier);
 }
 
 bool isDigit(char c) {
@@ -114,7 +114,9 @@ constexpr std::uint64_t tenToThe15 = 1'000'000'000'000'000ULL;
 
 // The first 18 significant digits of a positive finite value, as an integer.
 std::uint64_t leadingDigits(long double magnitude, int scale) {
-    return static_cast<std::uint64_t>(x87::roundToIntegral(scaleByPowerOfTen(magnitude, scale)));
+    // Below 2^63, so the signed conversion is a single store.
+    return static_cast<std::uint64_t>(
+        static_cast<std::int64_t>(x87::roundToIntegral(scaleByPowerOfTen(magnitude, scale))));
 }
 
 DecimalDigits significantDigits(double value) {
@@ -144,32 +146,50 @@ DecimalDigits significantDigits(double value) {
     return {rounded, digitCount, exponent};
 }
 
+// Writes through a local cursor: stores into the text's bytes could otherwise alias
+// its size and force a reload after every character.
 class TextWriter {
 public:
-    explicit TextWriter(NumberText& out) : m_out(out) { m_out.size = 0; }
-    void put(char c) { m_out.bytes[m_out.size++] = c; }
+    explicit TextWriter(NumberText& out) : m_out(out), m_next(out.bytes) {}
+    ~TextWriter() { m_out.size = static_cast<std::uint8_t>(m_next - m_out.bytes); }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void put(char c) { *m_next++ = c; }
     void put(std::string_view text) {
-        for (char c : text) {
-            put(c);
-        }
+        std::memcpy(m_next, text.data(), text.size());
+        m_next += text.size();
     }
     void putZeros(int count) {
-        for (int i = 0; i < count; ++i) {
-            put('0');
-        }
+        std::memset(m_next, '0', static_cast<std::size_t>(count));
+        m_next += count;
     }
 
 private:
     NumberText& m_out;
+    char* m_next;
 };
+
+constexpr char twoDigitTexts[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The `count` lowest decimal digits of `digits`, most significant first.
+void spellDigits(std::uint64_t digits, int count, char* out) {
+    while (count >= 2) {
+        count -= 2;
+        std::memcpy(out + count, twoDigitTexts + 2 * (digits % 100), 2);
+        digits /= 100;
+    }
+    if (count == 1) {
+        out[0] = static_cast<char>('0' + digits % 10);
+    }
+}
 
 void writeDecimal(const DecimalDigits& decimal, char separator, TextWriter& writer) {
     char digits[16];
-    std::uint64_t rest = decimal.digits;
-    for (int i = decimal.digitCount - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    }
+    spellDigits(decimal.digits, decimal.digitCount, digits);
     const std::string_view text(digits, static_cast<std::size_t>(decimal.digitCount));
     const int e = decimal.exponent;
     if (e >= -3 && e <= 15) {
@@ -200,14 +220,11 @@ void writeDecimal(const DecimalDigits& decimal, char separator, TextWriter& writ
     if (shown < 0) {
         writer.put('-');
     }
-    char exponentDigits[4];
-    int count = 0;
-    for (int rest = std::abs(shown); count == 0 || rest > 0; rest /= 10) {
-        exponentDigits[count++] = static_cast<char>('0' + rest % 10);
-    }
-    while (count > 0) {
-        writer.put(exponentDigits[--count]);
-    }
+    const int magnitude = std::abs(shown);
+    const int count = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+    char exponentDigits[3];
+    spellDigits(static_cast<std::uint64_t>(magnitude), count, exponentDigits);
+    writer.put(std::string_view(exponentDigits, static_cast<std::size_t>(count)));
 }
 
 }  // namespace
@@ -220,12 +237,22 @@ std::int64_t roundHalfEven(long double value) {
     return static_cast<std::int64_t>(integral);
 }
 
+RoundedValue roundToDecimals(double value, int decimals) {
+    const long double multiplier = powersOfTenBelow32[static_cast<std::size_t>(decimals)];
+    return {roundHalfEven(static_cast<long double>(value) * multiplier), decimals};
+}
+
+double RoundedValue::value() const {
+    const long double multiplier = powersOfTenBelow32[static_cast<std::size_t>(decimals)];
+    return static_cast<double>(static_cast<long double>(units) / multiplier);
+}
+
 double roundTo4Decimals(double value) {
-    return roundToDecimals(value, 10000.0L);
+    return roundToDecimals(value, 4).value();
 }
 
 double roundTo8Decimals(double value) {
-    return roundToDecimals(value, 100000000.0L);
+    return roundToDecimals(value, 8).value();
 }
 
 double readNumberText(std::string_view text, char separator) {
@@ -282,6 +309,37 @@ void writeNumberText(double value, char separator, NumberText& out) {
         return;
     }
     writeDecimal(significantDigits(value), separator, writer);
+}
+
+// A value with at most 15 significant digits, stored as the double nearest to it or
+// its neighbour, writes as exactly those digits: the double's error is far below half
+// a unit of the 16th digit, which is all the 15-digit rounding looks at.
+void writeNumberText(const RoundedValue& rounded, char separator, NumberText& out) {
+    const std::uint64_t magnitude =
+        rounded.units < 0 ? -static_cast<std::uint64_t>(rounded.units) : rounded.units;
+    if (magnitude >= tenToThe15) {
+        writeNumberText(rounded.value(), separator, out);
+        return;
+    }
+    TextWriter writer(out);
+    if (magnitude == 0) {
+        writer.put('0');
+        return;
+    }
+    if (rounded.units < 0) {
+        writer.put('-');
+    }
+    int digitCount = 0;
+    for (std::uint64_t rest = magnitude; rest > 0; rest /= 10) {
+        ++digitCount;
+    }
+    const int exponent = digitCount - rounded.decimals;
+    std::uint64_t digits = magnitude;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        --digitCount;
+    }
+    writeDecimal({digits, digitCount, exponent}, separator, writer);
 }
 
 std::string writeNumberText(double value, char separator) {

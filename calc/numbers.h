@@ -16,7 +16,18 @@ namespace ionetta {
 // signed 64-bit range.
 std::int64_t roundHalfEven(long double value);
 
+// A value rounded to a fixed number of decimals, kept together with its digits so
+// that writing it needs no second decimal conversion.
+struct RoundedValue {
+    std::int64_t units;  // the rounded value in units of 10^-decimals
+    int decimals;
+
+    // units / 10^decimals in extended precision, stored as a double.
+    double value() const;
+};
+
 // value := round-half-even(value * 10^k) / 10^k, both steps in extended precision.
+RoundedValue roundToDecimals(double value, int decimals);
 double roundTo4Decimals(double value);
 double roundTo8Decimals(double value);
 
@@ -39,5 +50,7 @@ struct NumberText {
 // Writes a number in the general format with 15 significant digits.
 void writeNumberText(double value, char separator, NumberText& out);
 std::string writeNumberText(double value, char separator);
+// The same text as writing rounded.value, formed from the digits directly.
+void writeNumberText(const RoundedValue& rounded, char separator, NumberText& out);
 
 }  // namespace ionetta

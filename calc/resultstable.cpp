@@ -1,8 +1,8 @@
 #include "resultstable.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
+#include <cstdlib>
+#include <utility>
 
 #include "errors.h"
 
@@ -10,14 +10,48 @@ namespace ionetta {
 
 namespace {
 
+class HeapRowMemory : public RowMemory {
+public:
+    void* allocateZeroed(std::size_t bytes) override { return std::calloc(bytes, 1); }
+    void release(void* memory, std::size_t) noexcept override { std::free(memory); }
+};
+
 SweepTooLargeError notEnoughMemory(std::int64_t rows) {
     return SweepTooLargeError("Not enough memory for a table of " + std::to_string(rows) + " rows");
 }
 
 }  // namespace
 
+RowMemory& heapRowMemory() {
+    static HeapRowMemory memory;
+    return memory;
+}
+
 ResultsTable::ResultsTable() {
     storeRows(startupRowCount);
+}
+
+ResultsTable::~ResultsTable() {
+    releaseRows();
+}
+
+ResultsTable::ResultsTable(ResultsTable&& other) noexcept {
+    *this = std::move(other);
+}
+
+ResultsTable& ResultsTable::operator=(ResultsTable&& other) noexcept {
+    if (this != &other) {
+        releaseRows();
+        m_rowCount = other.m_rowCount;
+        m_fixedRowCount = other.m_fixedRowCount;
+        m_rowMemory = other.m_rowMemory;
+        m_rows = std::exchange(other.m_rows, nullptr);
+        m_storedRows = std::exchange(other.m_storedRows, 0);
+        m_spilledTexts = std::move(other.m_spilledTexts);
+        m_freeSpilledTexts = std::move(other.m_freeSpilledTexts);
+        m_memoryBudget = other.m_memoryBudget;
+    }
+    return *this;
 }
 
 void ResultsTable::setRowCount(int count) {
@@ -36,27 +70,20 @@ void ResultsTable::setRowCount(int count) {
 
 std::string_view ResultsTable::cell(int column, int row) const noexcept {
     if (column < 0 || column >= columnCount || row < 0 ||
-        static_cast<std::size_t>(row) >= m_rows.size()) {
+        static_cast<std::size_t>(row) >= m_storedRows) {
         return {};
     }
-    const Slot& slot = m_rows[static_cast<std::size_t>(row)].cells[column];
+    const Slot& slot = m_rows[row].cells[column];
     if (slot.size == Slot::spilled) {
         return m_spilledTexts[spilledIndex(slot)];
     }
     return {slot.bytes, slot.size};
 }
 
-void ResultsTable::setCell(int column, int row, std::string_view text) {
-    if (column < 0 || column >= columnCount || row < 0) {
-        return;
-    }
-    storeRows(static_cast<std::size_t>(row) + 1);
-    Slot& slot = m_rows[static_cast<std::size_t>(row)].cells[column];
+void ResultsTable::setSpilledCell(Slot& slot, std::string_view text) {
     const bool wasSpilled = slot.size == Slot::spilled;
     if (text.size() <= Slot::inlineCapacity) {
-        if (wasSpilled) {
-            m_freeSpilledTexts.push_back(spilledIndex(slot));
-        }
+        m_freeSpilledTexts.push_back(spilledIndex(slot));
         std::memcpy(slot.bytes, text.data(), text.size());
         slot.size = static_cast<std::uint8_t>(text.size());
         return;
@@ -77,30 +104,58 @@ void ResultsTable::setCell(int column, int row, std::string_view text) {
 }
 
 void ResultsTable::reserveRows(std::int64_t rows) {
-    if (rows > std::numeric_limits<int>::max() ||
-        !fitsMemoryBudget(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)))) {
+    const auto wanted = static_cast<std::size_t>(std::max<std::int64_t>(rows, 0));
+    if (rows > std::numeric_limits<int>::max() || !fitsMemoryBudget(wanted)) {
+        throw notEnoughMemory(rows);
+    }
+    storeRows(wanted);
+}
+
+void ResultsTable::setRowMemory(RowMemory& memory) {
+    const std::size_t rows = m_storedRows;
+    Row* moved = static_cast<Row*>(memory.allocateZeroed(rows * sizeof(Row)));
+    if (!moved) {
         throw notEnoughMemory(static_cast<std::int64_t>(rows));
     }
-    storeRows(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)));
+    std::memcpy(moved, m_rows, rows * sizeof(Row));
+    releaseRows();
+    m_rowMemory = &memory;
+    m_rows = moved;
+    m_storedRows = rows;
 }
 
 bool ResultsTable::fitsMemoryBudget(std::size_t rows) const noexcept {
-    return rows <= m_rows.size() || rows - m_rows.size() <= m_memoryBudget / sizeof(Row);
+    return rows <= m_storedRows || rows - m_storedRows <= m_memoryBudget / sizeof(Row);
 }
 
 // Rows are stored up to the largest count ever asked for; a smaller count only
 // hides them. The storage grows to the exact size, never to a doubled one, since a
 // sweep's table may be most of the machine's memory.
 void ResultsTable::storeRows(std::size_t rows) {
-    if (rows <= m_rows.size()) {
+    if (rows <= m_storedRows) {
         return;
     }
-    try {
-        m_rows.reserve(rows);
-        m_rows.resize(rows);
-    } catch (const std::bad_alloc&) {
+    if (rows > std::numeric_limits<std::size_t>::max() / sizeof(Row)) {
         throw notEnoughMemory(static_cast<std::int64_t>(rows));
     }
+    Row* grown = static_cast<Row*>(m_rowMemory->allocateZeroed(rows * sizeof(Row)));
+    if (!grown) {
+        throw notEnoughMemory(static_cast<std::int64_t>(rows));
+    }
+    if (m_storedRows > 0) {
+        std::memcpy(grown, m_rows, m_storedRows * sizeof(Row));
+    }
+    releaseRows();
+    m_rows = grown;
+    m_storedRows = rows;
+}
+
+void ResultsTable::releaseRows() noexcept {
+    if (m_rows) {
+        m_rowMemory->release(m_rows, m_storedRows * sizeof(Row));
+    }
+    m_rows = nullptr;
+    m_storedRows = 0;
 }
 
 std::size_t ResultsTable::spilledIndex(const Slot& slot) const noexcept {

@@ -2,12 +2,27 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ionetta {
+
+// Where a table keeps its rows: zero-filled memory, handed out and taken back whole.
+// The program can give the table memory that the system maps in large pages, which
+// makes the first sweep into a huge table several times faster.
+class RowMemory {
+public:
+    virtual ~RowMemory() = default;
+    // nullptr when the memory is not available.
+    virtual void* allocateZeroed(std::size_t bytes) = 0;
+    virtual void release(void* memory, std::size_t bytes) noexcept = 0;
+};
+
+// calloc and free.
+RowMemory& heapRowMemory();
 
 // The two-column results table (the window's StringGrid1). Cell texts are stored
 // independently of the row count: rows cut off by a smaller count keep their
@@ -22,6 +37,11 @@ public:
     static constexpr std::size_t bytesPerStoredRow = 2 * 16;
 
     ResultsTable();
+    ~ResultsTable();
+    ResultsTable(const ResultsTable&) = delete;
+    ResultsTable& operator=(const ResultsTable&) = delete;
+    ResultsTable(ResultsTable&& other) noexcept;
+    ResultsTable& operator=(ResultsTable&& other) noexcept;
 
     int rowCount() const noexcept { return m_rowCount; }
     int fixedRowCount() const noexcept { return m_fixedRowCount; }
@@ -40,6 +60,8 @@ public:
     // Makes room for `rows` rows without changing what the table shows. Raises
     // SweepTooLargeError, leaving the table as it was, when the rows do not fit.
     void reserveRows(std::int64_t rows);
+    // Moves the stored rows into `memory`, which then holds every later row.
+    void setRowMemory(RowMemory& memory);
 
 private:
     struct Slot {
@@ -55,14 +77,33 @@ private:
 
     void storeRows(std::size_t rows);
     bool fitsMemoryBudget(std::size_t rows) const noexcept;
+    void releaseRows() noexcept;
     std::size_t spilledIndex(const Slot& slot) const noexcept;
+    void setSpilledCell(Slot& slot, std::string_view text);
 
     int m_rowCount = startupRowCount;
     int m_fixedRowCount = 1;
-    std::vector<Row> m_rows;
+    RowMemory* m_rowMemory = &heapRowMemory();
+    Row* m_rows = nullptr;
+    std::size_t m_storedRows = 0;
     std::vector<std::string> m_spilledTexts;
     std::vector<std::size_t> m_freeSpilledTexts;
     std::size_t m_memoryBudget = std::numeric_limits<std::size_t>::max();
 };
+
+// Most texts fit their slot: that path stays inline for the sweep's loop.
+inline void ResultsTable::setCell(int column, int row, std::string_view text) {
+    if (column < 0 || column >= columnCount || row < 0) {
+        return;
+    }
+    storeRows(static_cast<std::size_t>(row) + 1);
+    Slot& slot = m_rows[row].cells[column];
+    if (text.size() > Slot::inlineCapacity || slot.size == Slot::spilled) {
+        setSpilledCell(slot, text);
+        return;
+    }
+    std::memcpy(slot.bytes, text.data(), text.size());
+    slot.size = static_cast<std::uint8_t>(text.size());
+}
 
 }  // namespace ionetta

@@ -11,8 +11,18 @@ namespace ionetta::x87 {
 static_assert(std::numeric_limits<long double>::digits == 64,
               "ionetta needs long double to be the x87 80-bit type with a 64-bit significand");
 
-// Nearest integral value in the current rounding mode (ties to even).
+// Nearest integral value, ties to even (the rounding mode the program never changes).
 inline long double roundToIntegral(long double value) {
+    // Adding 1.5 * 2^63 leaves the units place as the last bit of the 64-bit
+    // significand, so the addition itself rounds to an integer, ties to even, several
+    // times faster than frndint. The empty asm keeps the compiler from folding the
+    // pair away.
+    constexpr long double shifter = 0x1.8p63L;
+    if (value > -0x1p62L && value < 0x1p62L) {
+        long double shifted = value + shifter;
+        asm("" : "+t"(shifted));
+        return shifted - shifter;
+    }
     asm("frndint" : "+t"(value));
     return value;
 }

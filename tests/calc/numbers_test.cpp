@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "errors.h"
 
@@ -179,6 +181,35 @@ TEST(FixedDecimalRounding, GoesHalfEvenOnTheExtendedProduct) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(writeNumberText(c.round(c.value), '.'), c.expected);
+    }
+}
+
+// The sweep writes rounded values from their digits; the text must be the one the
+// general writer gives for the stored double.
+TEST(FixedDecimalRounding, TextFromTheDigitsEqualsTheTextOfTheDouble) {
+    std::mt19937_64 random(20261215);
+    std::vector<std::int64_t> units;
+    for (std::int64_t n = -2000; n <= 3'000'000; ++n) {
+        units.push_back(n);
+    }
+    for (int i = 0; i < 300'000; ++i) {
+        const auto digits = static_cast<std::int64_t>(random() % 1'000'000'000'000'000);
+        units.push_back(i % 2 ? digits : -digits);
+        units.push_back(digits / static_cast<std::int64_t>(random() % 1'000'000 + 1));
+    }
+    for (std::int64_t n : {999'999'999'999'999LL, 1'000'000'000'000'000LL,
+                           4'611'686'018'427'387'904LL, -9'223'372'036'854'775'807LL}) {
+        units.push_back(n);
+    }
+    NumberText fromDigits;
+    NumberText fromDouble;
+    for (int decimals : {4, 8}) {
+        for (std::int64_t n : units) {
+            const RoundedValue rounded{n, decimals};
+            writeNumberText(rounded, '.', fromDigits);
+            writeNumberText(rounded.value(), '.', fromDouble);
+            ASSERT_EQ(fromDigits.view(), fromDouble.view()) << n << " units of 1e-" << decimals;
+        }
     }
 }
 

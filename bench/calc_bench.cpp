@@ -1,0 +1,58 @@
+// Speed of the numeric core: one coefficient, one number text, and whole sweeps
+// into the results table (time per point and stored bytes per row).
+
+#include <benchmark/benchmark.h>
+
+#include "actcoeff.h"
+#include "commands.h"
+#include "numbers.h"
+#include "rowmemory.h"
+
+namespace {
+
+void BM_actcoeff(benchmark::State& state) {
+    double i = 0.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ionetta::actcoeff(1, 0.5092, 0.3286, 4.0, i));
+        i += 1e-7;
+    }
+}
+BENCHMARK(BM_actcoeff);
+
+void BM_writeNumberText(benchmark::State& state) {
+    ionetta::NumberText text;
+    double value = 0.1234567;
+    for (auto _ : state) {
+        ionetta::writeNumberText(value, '.', text);
+        benchmark::DoNotOptimize(text);
+        value += 1e-8;
+    }
+}
+BENCHMARK(BM_writeNumberText);
+
+// Points = range(0), ionic strengths 0 to 1.
+void BM_sweepIntoTable(benchmark::State& state) {
+    const auto points = state.range(0);
+    const std::string interval =
+        ionetta::writeNumberText(1.0 / static_cast<double>(points - 1), '.');
+    for (auto _ : state) {
+        state.PauseTiming();
+        ionetta::CalculatorState calculator;
+        calculator.table().setRowMemory(ionetta::largePageRowMemory());  // as the program does
+        calculator.setText(ionetta::Field::Iinterval, interval);
+        state.ResumeTiming();
+        ionetta::sweep(calculator, '.');
+        benchmark::DoNotOptimize(calculator.table().cell(1, calculator.table().rowCount() - 1));
+        state.PauseTiming();
+        calculator = ionetta::CalculatorState();  // the release is not the sweep's cost
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_point"] = benchmark::Counter(
+        static_cast<double>(points),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["bytes_per_row"] = static_cast<double>(ionetta::ResultsTable::bytesPerStoredRow);
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_sweepIntoTable)->Arg(1'000'001)->Arg(10'000'001)->Unit(benchmark::kMillisecond);
+
+}  // namespace
