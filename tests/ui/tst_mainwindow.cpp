@@ -1,0 +1,539 @@
+// The main window through its real widgets: layout, focus, commands, errors,
+// the results grid and File > Save.
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "commands.h"
+#include "errors.h"
+#include "foldermemory.h"
+#include "messageboxwatcher.h"
+#include "resultsgrid.h"
+
+using ionetta::ui::ResultsGrid;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void window();
+    void controls_data();
+    void controls();
+    void captionsFitTheirControls();
+    void tabOrder();
+    void enterRunsOnlyAFocusedButton();
+    void menu();
+    void calculate_data();
+    void calculate();
+    void sweepFillsTheGrid();
+    void errorReport_data();
+    void errorReport();
+    void sweepErrorKeepsPartialTable();
+    void gridHeaderWhenCutToOneRowAndBack();
+    void currentCellFollowsShrinkingTable();
+    void gridScrollBars();
+    void save();
+    void saveCancelled();
+    void aboutTwiceShowsOneWindow();
+    void commaLocale();
+
+private:
+    TForm1& form() { return *m_form; }
+    template <typename Widget>
+    Widget* control(const char* name) {
+        auto* widget = m_form->findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return widget;
+    }
+    void type(const char* edit, const QString& text);
+    void click(const char* button);
+    QString cell(int column, int modelRow);
+
+    QString m_startDir;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ionetta::FolderMemory m_memory;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void MainWindowTest::initTestCase() {
+    m_startDir = QDir::currentPath();
+}
+
+void MainWindowTest::init() {
+    // Each test starts in its own folder with no memory file.
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_memory = ionetta::FolderMemory();
+    m_memory.load();
+    m_form = std::make_unique<TForm1>(m_memory);
+    Form1 = m_form.get();
+    Form2 = new TForm2(m_form.get());
+    Form3 = new TForm3(m_form.get());
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void MainWindowTest::cleanup() {
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    m_form.reset();
+    QDir::setCurrent(m_startDir);
+    m_dir.reset();
+}
+
+void MainWindowTest::cleanupTestCase() {
+    QDir::setCurrent(m_startDir);
+}
+
+void MainWindowTest::type(const char* edit, const QString& text) {
+    auto* box = control<QLineEdit>(edit);
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+void MainWindowTest::click(const char* button) {
+    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+}
+
+QString MainWindowTest::cell(int column, int modelRow) {
+    const QAbstractItemModel* model = form().StringGrid1->model();
+    return model->data(model->index(modelRow, column)).toString();
+}
+
+void MainWindowTest::window() {
+    QCOMPARE(form().windowTitle(), QStringLiteral("Activity Coeffs using Extended Debye-Huckel"));
+    QCOMPARE(form().centralWidget()->size(), QSize(650, 353));
+    QCOMPARE(form().centralWidget()->pos().y(), form().menuBar()->height());
+    QVERIFY(!form().windowIcon().isNull());
+    QCOMPARE(form().font().pixelSize(), 11);
+}
+
+void MainWindowTest::controls_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    auto row = [](const char* name, const char* kind, QRect geometry, const char* text) {
+        QTest::newRow(name) << QString::fromLatin1(kind) << geometry << QString::fromLatin1(text);
+    };
+    row("Label3", "QLabel", {21, 24, 160, 13}, "Extended Debye-Huckel Equation");
+    row("Label5", "QLabel", {160, 43, 156, 13}, "A x z<2> x sqrt(Ionic_Strength)");
+    row("Label4", "QLabel", {21, 54, 334, 13},
+        " - log(activit_coeff) = ---------------------------------------------------------");
+    row("Label6", "QLabel", {132, 63, 205, 13}, "1   +   10<8>ai x B x sqrt(Ionic_Strength) ");
+    row("Label12", "QLabel", {150, 98, 19, 13}, "z = ");
+    row("zvalue", "QLineEdit", {176, 95, 80, 21}, "1");
+    row("Param_A", "QLabel", {149, 125, 21, 13}, "A = ");
+    row("ParamA", "QLineEdit", {176, 122, 80, 21}, "0.5092");
+    row("Label8", "QLabel", {150, 152, 20, 13}, "B = ");
+    row("ParamB", "QLineEdit", {176, 149, 80, 21}, "0.3286");
+    row("Label1", "QLabel", {69, 179, 101, 13}, "Ionic Strength (M) = ");
+    row("Ionic_Strength", "QLineEdit", {176, 176, 80, 21}, "0.1");
+    row("Label2", "QLabel", {85, 206, 85, 13}, "10<8> x a (M) = ");
+    row("Radius", "QLineEdit", {176, 203, 80, 21}, "4.0");
+    row("Calculate", "QPushButton", {37, 240, 75, 25}, "Calculate");
+    row("Label13", "QLabel", {134, 245, 96, 13}, "activit_coefficient =");
+    row("activity_coeff", "QLineEdit", {236, 242, 80, 21}, "0");
+    row("Label7", "QLabel", {147, 279, 45, 13}, "I_min (M)");
+    row("Label9", "QLabel", {222, 279, 49, 13}, "I_max (M)");
+    row("Label10", "QLabel", {290, 279, 65, 13}, "I_interval (M)");
+    row("Button1", "QPushButton", {8, 296, 124, 25}, "Compute Multi-Values");
+    row("Imin", "QLineEdit", {147, 298, 50, 21}, "0.000");
+    row("Imax", "QLineEdit", {221, 298, 50, 21}, "1");
+    row("Iinterval", "QLineEdit", {290, 298, 50, 21}, "0.001");
+    row("StringGrid1", "ionetta::ui::ResultsGrid", {384, 0, 266, 353}, "");
+}
+
+void MainWindowTest::controls() {
+    QFETCH(QString, kind);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+
+    auto* widget = form().findChild<QWidget*>(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+    QCOMPARE(widget->accessibleName(), name);
+    QCOMPARE(widget->parentWidget(), form().centralWidget());
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        // A label is as wide as its caption, never narrower than designed.
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->height(), geometry.height());
+        QVERIFY(label->width() >= geometry.width());
+        QCOMPARE(label->text(), text);
+    } else {
+        QCOMPARE(widget->geometry(), geometry);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), text);
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(button->text(), text);
+    }
+}
+
+void MainWindowTest::captionsFitTheirControls() {
+    for (QLabel* label : form().centralWidget()->findChildren<QLabel*>()) {
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->objectName()));
+    }
+    for (QPushButton* button : form().centralWidget()->findChildren<QPushButton*>()) {
+        QVERIFY2(
+            button->sizeHint().width() <= button->width() ||
+                button->fontMetrics().horizontalAdvance(button->text()) + 12 <= button->width(),
+            qPrintable(button->objectName()));
+    }
+    auto* credit = control<QLabel>("Label11");
+    QCOMPARE(credit->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(credit->pos(), QPoint(8, 332));
+}
+
+void MainWindowTest::tabOrder() {
+    const QStringList order = {"Ionic_Strength", "Radius",      "Calculate", "ParamA",
+                               "ParamB",         "StringGrid1", "Button1",   "Imin",
+                               "Imax",           "Iinterval",   "zvalue",    "activity_coeff"};
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+    QCOMPARE(control<QLineEdit>("Ionic_Strength")->selectedText(), QStringLiteral("0.1"));
+
+    for (qsizetype i = 1; i <= order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[i % order.size()]);
+    }
+    for (qsizetype i = order.size() - 1; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+    // An edit box entered by keyboard has its whole text selected.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(control<QLineEdit>("Radius")->selectedText(), QStringLiteral("4.0"));
+}
+
+void MainWindowTest::enterRunsOnlyAFocusedButton() {
+    type("Ionic_Strength", QStringLiteral("0"));
+    QTest::keyClick(control<QLineEdit>("Ionic_Strength"), Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>("Ionic_Strength"), Qt::Key_Escape);
+    QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("0"));
+
+    control<QPushButton>("Calculate")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control<QPushButton>("Calculate"), Qt::Key_Return);
+    QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("1"));
+
+    control<QPushButton>("Button1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control<QPushButton>("Button1"), Qt::Key_Space);
+    QCOMPARE(form().state().table().rowCount(), 1002);
+}
+
+void MainWindowTest::menu() {
+    QMenuBar* bar = form().menuBar();
+    QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
+    const QList<QAction*> top = bar->actions();
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top[0]->text(), QStringLiteral("&File"));
+    QCOMPARE(top[1]->text(), QStringLiteral("&About"));
+    QCOMPARE(top[2]->text(), QStringLiteral("&References"));
+    QVERIFY(top[1]->menu() == nullptr);
+    QVERIFY(top[2]->menu() == nullptr);
+    const QList<QAction*> file = top[0]->menu()->actions();
+    QCOMPARE(file.size(), 2);
+    QCOMPARE(file[0]->text(), QStringLiteral("&Save"));
+    QCOMPARE(file[1]->text(), QStringLiteral("&Exit"));
+    for (QAction* action : top + file) {
+        QVERIFY(action->shortcut().isEmpty());
+    }
+}
+
+void MainWindowTest::calculate_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("start-up texts") << "zvalue"
+                                    << "1"
+                                    << "0.7696";
+    QTest::newRow("zero ionic strength") << "Ionic_Strength"
+                                         << "0"
+                                         << "1";
+    QTest::newRow("z = 2") << "zvalue"
+                           << "2"
+                           << "0.3508";
+    QTest::newRow("z = -2") << "zvalue"
+                            << "-2"
+                            << "0.3508";
+    QTest::newRow("blanks around") << "ParamA"
+                                   << "  0.5092  "
+                                   << "0.7696";
+}
+
+void MainWindowTest::calculate() {
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    type(edit.toLatin1().constData(), text);
+    click("Calculate");
+    QCOMPARE(control<QLineEdit>("activity_coeff")->text(), expected);
+    click("Calculate");
+    QCOMPARE(control<QLineEdit>("activity_coeff")->text(), expected);
+}
+
+void MainWindowTest::sweepFillsTheGrid() {
+    click("Button1");
+    ResultsGrid* grid = form().StringGrid1;
+    QCOMPARE(grid->model()->rowCount(), 1001);
+    QVERIFY(grid->horizontalHeader()->isVisible());
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Ionic Strength"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("Activity Coeff"));
+    const struct {
+        int row;
+        const char* ionicStrength;
+        const char* coefficient;
+    } rows[] = {{1, "0", "1"},          {2, "0.001", "0.965"},  {3, "0.002", "0.9517"},
+                {4, "0.003", "0.9419"}, {101, "0.1", "0.7696"}, {1001, "1", "0.6025"}};
+    for (const auto& row : rows) {
+        QCOMPARE(cell(0, row.row - 1), QString::fromLatin1(row.ionicStrength));
+        QCOMPARE(cell(1, row.row - 1), QString::fromLatin1(row.coefficient));
+    }
+    QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("0"));
+}
+
+void MainWindowTest::errorReport_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("restore");
+
+    const QString invalid = QString::fromUtf8(ionetta::InvalidOperationError().what());
+    const QString divide = QString::fromUtf8(ionetta::DivisionByZeroError().what());
+    const QString overflow = QString::fromUtf8(ionetta::OverflowError().what());
+    QTest::newRow("ParamA not a number")
+        << "ParamA"
+        << "abc"
+        << "Calculate" << QString::fromUtf8(ionetta::ConversionError("abc").what()) << "0.5092";
+    QTest::newRow("negative ionic strength") << "Ionic_Strength"
+                                             << "-0.1"
+                                             << "Calculate" << invalid << "0.1";
+    QTest::newRow("number beyond a double") << "Radius"
+                                            << "1e400"
+                                            << "Calculate" << overflow << "4.0";
+    QTest::newRow("zero interval") << "Iinterval"
+                                   << "0"
+                                   << "Button1" << divide << "0.001";
+    QTest::newRow("empty Imin") << "Imin"
+                                << ""
+                                << "Button1"
+                                << QString::fromUtf8(ionetta::ConversionError("").what())
+                                << "0.000";
+}
+
+void MainWindowTest::errorReport() {
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    QFETCH(QString, restore);
+    type(edit.toLatin1().constData(), text);
+
+    const SeenMessageBox box = runAndCloseMessageBox([&] { click(button.toLatin1().constData()); });
+    QVERIFY(box.shown);
+    QCOMPARE(box.caption, QStringLiteral("ionetta"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.modality, Qt::ApplicationModal);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(box.text, message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.'));
+
+    // The window goes on: nothing changed, and the next command works.
+    QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("0"));
+    QCOMPARE(form().StringGrid1->model()->rowCount(), 4);
+    QCOMPARE(control<QLineEdit>(edit.toLatin1().constData())->text(), text);
+    type(edit.toLatin1().constData(), restore);
+    type("Ionic_Strength", QStringLiteral("0"));
+    click("Calculate");
+    QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("1"));
+}
+
+void MainWindowTest::sweepErrorKeepsPartialTable() {
+    // A sweep from -0.5 fails at its first row: the new row count and header stay.
+    type("Imin", QStringLiteral("-0.5"));
+    const SeenMessageBox box = runAndCloseMessageBox([&] { click("Button1"); });
+    QVERIFY(box.shown);
+    QCOMPARE(form().StringGrid1->model()->rowCount(), 1501);
+    QCOMPARE(form().StringGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Ionic Strength"));
+    QCOMPARE(cell(0, 0), QString());
+}
+
+void MainWindowTest::gridHeaderWhenCutToOneRowAndBack() {
+    ResultsGrid* grid = form().StringGrid1;
+    QCOMPARE(grid->currentCell(), QPoint(0, 1));
+    QVERIFY(grid->horizontalHeader()->isVisible());
+
+    type("Imin", QStringLiteral("1"));
+    type("Imax", QStringLiteral("0"));
+    type("Iinterval", QStringLiteral("0.1"));
+    click("Button1");
+    // Cut to one row: row 0 is an ordinary row now, and the current cell moves to it.
+    QCOMPARE(form().state().table().rowCount(), 1);
+    QVERIFY(!grid->horizontalHeader()->isVisible());
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(cell(0, 0), QStringLiteral("Ionic Strength"));
+    QCOMPARE(cell(1, 0), QStringLiteral("Activity Coeff"));
+    QCOMPARE(grid->currentCell(), QPoint(0, 0));
+
+    // It stays an ordinary row when the table grows again.
+    type("Imin", QStringLiteral("0.000"));
+    type("Imax", QStringLiteral("1"));
+    type("Iinterval", QStringLiteral("0.001"));
+    click("Button1");
+    QVERIFY(!grid->horizontalHeader()->isVisible());
+    QCOMPARE(grid->model()->rowCount(), 1002);
+    QCOMPARE(cell(0, 0), QStringLiteral("Ionic Strength"));
+    QCOMPARE(cell(1, 1001), QStringLiteral("0.6025"));
+}
+
+void MainWindowTest::currentCellFollowsShrinkingTable() {
+    ResultsGrid* grid = form().StringGrid1;
+    click("Button1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentCell(), QPoint(1, 1001));
+
+    // Shrinking below the current cell moves it up to the new last row.
+    type("Imax", QStringLiteral("0.01"));
+    click("Button1");
+    QCOMPARE(grid->currentCell(), QPoint(1, 11));
+
+    // Growing leaves it where it is.
+    type("Imax", QStringLiteral("1"));
+    click("Button1");
+    QCOMPARE(grid->currentCell(), QPoint(1, 11));
+}
+
+void MainWindowTest::gridScrollBars() {
+    ResultsGrid* grid = form().StringGrid1;
+    QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
+    QVERIFY(!grid->tabKeyNavigation());
+    QVERIFY(!grid->verticalScrollBar()->isVisible());
+
+    // Twenty rows fit the grid, the twenty-first brings the vertical scroll bar.
+    type("Imax", QStringLiteral("0.018"));
+    click("Button1");
+    QCOMPARE(form().state().table().rowCount(), 20);
+    QCoreApplication::processEvents();
+    QVERIFY(!grid->verticalScrollBar()->isVisible());
+    type("Imax", QStringLiteral("0.019"));
+    click("Button1");
+    QCOMPARE(form().state().table().rowCount(), 21);
+    QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+}
+
+void MainWindowTest::save() {
+    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("run1.txt"));
+    auto* dialog = form().findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+
+    click("Button1");
+    QString openedIn;
+    QTimer::singleShot(0, dialog, [&] {
+        openedIn = dialog->directory().absolutePath();
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    form().Save1->trigger();
+    QCOMPARE(openedIn, QDir(m_dir->path()).absolutePath());
+
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = saved.readAll().split('\n');
+    QCOMPARE(lines.size(), 1009 + 1);
+    QCOMPARE(lines[0], QByteArray("Z value = 1\r"));
+    QCOMPARE(lines[3], QByteArray("Radius = 4.0    10<8>xa \r"));
+    QCOMPARE(lines[4], QByteArray("min, max, interval = 0.000, 1, 0.001\r"));
+    QCOMPARE(lines[7], QByteArray("Ionic Strength\tActivity Coeff\r"));
+    QCOMPARE(lines[1008], QByteArray("1\t0.6025\r"));
+
+    // The next save's dialog holds the path just confirmed.
+    QString offered;
+    QTimer::singleShot(0, dialog, [&] {
+        offered = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    form().Save1->trigger();
+    QCOMPARE(QFileInfo(offered).absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+}
+
+void MainWindowTest::saveCancelled() {
+    auto* dialog = form().findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
+    QTimer::singleShot(0, dialog, [&] { dialog->reject(); });
+    form().Save1->trigger();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).absolutePath());
+}
+
+void MainWindowTest::aboutTwiceShowsOneWindow() {
+    form().About1->trigger();
+    form().About1->trigger();
+    QVERIFY(Form2->isVisible());
+    int shown = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        shown += qobject_cast<TForm2*>(window) != nullptr && window->isVisible() ? 1 : 0;
+    }
+    QCOMPARE(shown, 1);
+    QVERIFY(form().isVisible());
+}
+
+void MainWindowTest::commaLocale() {
+    if (!qEnvironmentVariable("LC_NUMERIC").startsWith(QLatin1String("de_"))) {
+        QSKIP("runs under LC_NUMERIC=de_DE.UTF-8");
+    }
+    QCOMPARE(form().decimalSeparator(), ',');
+    // The start-up texts are no number texts here: zvalue reads, ParamA does not.
+    SeenMessageBox box = runAndCloseMessageBox([&] { click("Calculate"); });
+    QCOMPARE(box.text,
+             QString::fromUtf8(ionetta::ConversionError("0.5092").what()) + QLatin1Char('.'));
+    box = runAndCloseMessageBox([&] { click("Button1"); });
+    QCOMPARE(box.text,
+             QString::fromUtf8(ionetta::ConversionError("0.000").what()) + QLatin1Char('.'));
+    QCOMPARE(form().state().table().rowCount(), 5);
+
+    type("ParamA", QStringLiteral("0,5092"));
+    type("ParamB", QStringLiteral("0,3286"));
+    type("Radius", QStringLiteral("4,0"));
+    type("Ionic_Strength", QStringLiteral("0,1"));
+    click("Calculate");
+    QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("0,7696"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,90 @@
+// The window layer's small pieces: the error report's text, the decimal separator
+// taken from a locale, and the memory the results table may use.
+
+#include <QTest>
+
+#include <sstream>
+
+#include "commandguard.h"
+#include "decimalseparator.h"
+#include "memorybudget.h"
+
+class SupportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void errorReportText_data();
+    void errorReportText();
+    void decimalSeparator_data();
+    void decimalSeparator();
+    void availableMemory_data();
+    void availableMemory();
+};
+
+void SupportTest::errorReportText_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty stays empty") << QByteArray() << "";
+    QTest::newRow("letter gets a full stop")
+        << QByteArray("Invalid floating point operation") << "Invalid floating point operation.";
+    QTest::newRow("full stop not doubled") << QByteArray("Done.") << "Done.";
+    QTest::newRow("quote gets none") << QByteArray("'abc' is not a valid floating point value")
+                                     << "'abc' is not a valid floating point value.";
+    QTest::newRow("closing quote, below the full stop") << QByteArray("'x'") << "'x'";
+    QTest::newRow("comma, below the full stop") << QByteArray("a,") << "a,";
+    QTest::newRow("slash, above the full stop") << QByteArray("/tmp/") << "/tmp/.";
+    QTest::newRow("non-ASCII letter") << QByteArray("caf\xc3\xa9") << QString::fromUtf8("café.");
+}
+
+void SupportTest::errorReportText() {
+    QFETCH(QByteArray, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ionetta::ui::errorReportText(std::string_view(message.constData(), message.size())),
+             shown);
+}
+
+void SupportTest::decimalSeparator_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<char>("separator");
+    QTest::newRow("English") << "en_US" << '.';
+    QTest::newRow("German") << "de_DE" << ',';
+    QTest::newRow("French") << "fr_FR" << ',';
+    QTest::newRow("C") << "C" << '.';
+    // Arabic writes the Arabic decimal separator, which a field cannot take as one
+    // byte: the program falls back to the full stop.
+    QTest::newRow("Arabic (Egypt)") << "ar_EG" << '.';
+}
+
+void SupportTest::decimalSeparator() {
+    QFETCH(QString, locale);
+    QFETCH(char, separator);
+    QCOMPARE(ionetta::ui::decimalSeparatorOf(QLocale(locale)), separator);
+}
+
+void SupportTest::availableMemory_data() {
+    QTest::addColumn<QByteArray>("meminfo");
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("listing") << QByteArray(
+                                    "MemTotal:       24683520 kB\n"
+                                    "MemFree:        24397800 kB\n"
+                                    "MemAvailable:   24393936 kB\n"
+                                    "Buffers:           12 kB\n")
+                             << qint64(24393936) * 1024;
+    QTest::newRow("no MemAvailable")
+        << QByteArray("MemTotal: 1000 kB\nMemFree: 900 kB\n") << qint64(-1);
+    QTest::newRow("empty") << QByteArray() << qint64(-1);
+}
+
+void SupportTest::availableMemory() {
+    QFETCH(QByteArray, meminfo);
+    QFETCH(qint64, bytes);
+    std::istringstream stream(meminfo.toStdString());
+    const std::optional<std::size_t> available = ionetta::ui::availableMemory(stream);
+    QCOMPARE(available.has_value(), bytes >= 0);
+    if (available) {
+        QCOMPARE(qint64(*available), bytes);
+    }
+}
+
+QTEST_MAIN(SupportTest)
+#include "tst_support.moc"

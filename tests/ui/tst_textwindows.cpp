@@ -1,0 +1,165 @@
+// The About and References windows: texts, ownership, showing and hiding.
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "foldermemory.h"
+
+class TextWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windows_data();
+    void windows();
+    void aboutText();
+    void referencesText();
+    void menuShowsWindowInFront();
+    void closingOnlyHidesAndKeepsEdits();
+
+private:
+    QString m_startDir;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ionetta::FolderMemory m_memory;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TextWindowsTest::init() {
+    m_startDir = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_memory = ionetta::FolderMemory();
+    m_memory.load();
+    m_form = std::make_unique<TForm1>(m_memory);
+    Form1 = m_form.get();
+    Form2 = new TForm2(m_form.get());
+    Form3 = new TForm3(m_form.get());
+    m_form->show();
+}
+
+void TextWindowsTest::cleanup() {
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    m_form.reset();
+    QDir::setCurrent(m_startDir);
+    m_dir.reset();
+}
+
+void TextWindowsTest::windows_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::newRow("Form2") << "About" << QSize(517, 318);
+    QTest::newRow("Form3") << "References" << QSize(635, 299);
+}
+
+void TextWindowsTest::windows() {
+    QFETCH(QString, caption);
+    QFETCH(QSize, clientSize);
+    auto* window = m_form->findChild<ionetta::ui::TextWindow*>(QTest::currentDataTag());
+    QVERIFY(window != nullptr);
+
+    // Created hidden, owned by the main window as a window of its own.
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->parentWidget(), m_form.get());
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->size(), clientSize);
+    QVERIFY(!window->windowIcon().isNull());
+    QCOMPARE(window->font().pixelSize(), 11);
+
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->windowHandle()->transientParent(), m_form->windowHandle());
+    QVERIFY(!window->isModal());
+    QPlainTextEdit* memo = window->Memo1;
+    QCOMPARE(memo->objectName(), QStringLiteral("Memo1"));
+    QCOMPARE(memo->geometry(), window->rect());
+    QCOMPARE(memo->font().pixelSize(), 13);
+    QVERIFY(!memo->isReadOnly());
+    QVERIFY(memo->tabChangesFocus());
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    window->resize(clientSize + QSize(100, 50));
+    QCOMPARE(memo->size(), clientSize + QSize(100, 50));
+}
+
+void TextWindowsTest::aboutText() {
+    const QStringList lines = Form2->Memo1->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 13);
+    QVERIFY(lines[0].contains(QLatin1Char('@')));
+    const QStringList expected = {
+        "",
+        "Activity Coefficients Calculated using the Extended Debye-Huckel Equation.",
+        "",
+        "<<Definition of Activity Coefficient>>",
+        "",
+        "function actcoeff(z,a,b,r,i : double): double;",
+        "var",
+        "  mlog_ac : double;",
+        "begin",
+        "  mlog_ac := (a*z*z*sqrt(i))/(1+b*r*sqrt(i));",
+        "  actcoeff := exp(-ln_10*mlog_ac);",
+        "end;",
+    };
+    QCOMPARE(lines.mid(1), expected);
+}
+
+void TextWindowsTest::referencesText() {
+    const QStringList lines = Form3->Memo1->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines[0], QStringLiteral("<<References>>"));
+    QCOMPARE(lines[2],
+             QStringLiteral("(1) Individual Activity Coefficients of Ions in Aqueous Solutions "));
+    QVERIFY(lines[3].startsWith(QLatin1String("     ")) && lines[3].at(5) != QLatin1Char(' '));
+    QCOMPARE(lines[4], QStringLiteral("     J. Am. Chem. Soc., 1937, 59, 1675-1678."));
+    QCOMPARE(lines[6], QStringLiteral("(2) Values of the Constants in the Debye-Huckel Equations "
+                                      "for Activity Coefficients"));
+    QVERIFY(lines[7].startsWith(QLatin1String("      ")) && lines[7].at(6) != QLatin1Char(' '));
+    QCOMPARE(lines[8], QStringLiteral("      J. Am. Chem. Soc., 1943, 65, 1765-1769."));
+    QCOMPARE(lines[9], QString());
+}
+
+void TextWindowsTest::menuShowsWindowInFront() {
+    m_form->References1->trigger();
+    QVERIFY(Form3->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    QCOMPARE(QApplication::focusWidget(), Form3->Memo1);
+    QVERIFY(!Form3->Memo1->textCursor().hasSelection());
+    QVERIFY(!Form2->isVisible());
+    // The main window stays usable.
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void TextWindowsTest::closingOnlyHidesAndKeepsEdits() {
+    m_form->About1->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    TForm2* shown = Form2;
+    QTest::keyClicks(Form2->Memo1, QStringLiteral("note"));
+    Form2->move(Form2->pos() + QPoint(30, 20));
+    const QPoint place = Form2->pos();
+    QVERIFY(Form2->close());
+    QVERIFY(!Form2->isVisible());
+
+    m_form->About1->trigger();
+    QCOMPARE(Form2, shown);
+    QVERIFY(Form2->isVisible());
+    QVERIFY(Form2->Memo1->toPlainText().startsWith(QLatin1String("note")));
+    QCOMPARE(Form2->pos(), place);
+}
+
+QTEST_MAIN(TextWindowsTest)
+#include "tst_textwindows.moc"
