@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Starts the real program under an X server of its own, in a fresh folder, and
+# checks how each road out of it ends: File > Exit and SIGTERM give 0, a memory
+# file that cannot be read gives 217 with the "Error" box and no main window.
+set -euo pipefail
+
+program=$(realpath "$1")
+main_caption="Activity Coeffs using Extended Debye-Huckel"
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to ten seconds for a window whose name is exactly $1; prints its id.
+wait_for_window() {
+  for _ in $(seq 100); do
+    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program in folder $1 and leaves its pid in $pid.
+start_in() {
+  mkdir -p "$1"
+  (cd "$1" && exec "$program") &
+  pid=$!
+}
+
+expect_exit_code() {
+  local code=0
+  wait "$pid" || code=$?
+  [ "$code" -eq "$1" ] || fail "$2: exit code $code, expected $1"
+  echo "ok: $2 gives $1"
+}
+
+# File > Exit through the menu's access keys.
+start_in "$work/exit"
+window=$(wait_for_window "$main_caption") || fail "no main window"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key e
+expect_exit_code 0 "File > Exit"
+
+# The end of a session.
+start_in "$work/term"
+wait_for_window "$main_caption" >/dev/null || fail "no main window"
+kill -TERM "$pid"
+expect_exit_code 0 "SIGTERM"
+
+# A memory file that exists but cannot be read: /proc/self/mem is a file whose
+# first bytes fail to read even for root.
+mkdir -p "$work/unreadable"
+ln -s /proc/self/mem "$work/unreadable/dirinfo"
+start_in "$work/unreadable"
+box=$(wait_for_window "Error") || fail "no start-up error box"
+if xdotool search --name "^$main_caption\$" >/dev/null 2>&1; then
+  fail "a main window was created"
+fi
+xdotool windowfocus --sync "$box"
+xdotool key Return
+expect_exit_code 217 "unreadable memory file"
