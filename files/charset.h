@@ -7,6 +7,8 @@
 
 #include <iconv.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,12 +42,20 @@ public:
     // becomes "?".
     std::string decode(std::string_view bytes);
 
+    // Eight bytes at a time: the table's texts are short and there are millions.
     static bool isAscii(std::string_view text) noexcept {
-        unsigned char any = 0;
-        for (const char c : text) {
-            any |= static_cast<unsigned char>(c);
+        const char* at = text.data();
+        std::size_t left = text.size();
+        std::uint64_t any = 0;
+        for (; left >= 8; at += 8, left -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, 8);
+            any |= word;
         }
-        return any < 0x80;
+        for (; left > 0; ++at, --left) {
+            any |= static_cast<unsigned char>(*at);
+        }
+        return (any & 0x8080808080808080ULL) == 0;
     }
 
 private:

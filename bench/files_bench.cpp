@@ -1,0 +1,118 @@
+// Saving a sweep's table of 10,000,001 rows (about 178 MB) must take at most half a
+// second; the command-line companion streams the same rows without a table.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "resultsfile.h"
+
+namespace {
+
+using namespace ionetta;
+
+constexpr int tableRows = 10'000'001;
+const char* const locales[] = {"C.UTF-8", "C"};
+
+std::string ionicStrengthText(int row) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0.%07d", row % 10'000'000);
+    return text;
+}
+
+std::string coefficientText(int row) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0.%04d", 6025 + row % 3975);
+    return text;
+}
+
+const CalculatorState& sweptState() {
+    static const CalculatorState state = [] {
+        CalculatorState swept;
+        ResultsTable& table = swept.table();
+        table.setRowCount(tableRows);
+        table.setCell(0, 0, "Ionic Strength");
+        table.setCell(1, 0, "Activity Coeff");
+        for (int row = 1; row < tableRows; ++row) {
+            table.setCell(0, row, ionicStrengthText(row));
+            table.setCell(1, row, coefficientText(row));
+        }
+        return swept;
+    }();
+    return state;
+}
+
+std::string outputPath() {
+    return std::filesystem::temp_directory_path() /
+           ("ionetta-files-bench-" + std::to_string(getpid()) + ".txt");
+}
+
+void useLocale(benchmark::State& state) {
+    const char* locale = locales[state.range(0)];
+    std::setlocale(LC_CTYPE, locale);
+    state.SetLabel(locale);
+}
+
+// The whole save to disk: new file, flushed, renamed over the previous one.
+void saveTable(benchmark::State& state) {
+    const CalculatorState& swept = sweptState();
+    useLocale(state);
+    const std::string path = outputPath();
+    for (auto _ : state) {
+        writeResultsFile(swept, path);
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(saveTable)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes into /dev/null: the layer's own share of a save.
+void saveTableToNowhere(benchmark::State& state) {
+    const CalculatorState& swept = sweptState();
+    useLocale(state);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    for (auto _ : state) {
+        ResultsFileWriter writer(nowhere, "/dev/null");
+        writer.writeParameters(swept);
+        const ResultsTable& table = swept.table();
+        for (int row = 0; row < table.rowCount(); ++row) {
+            writer.writeRow(table.cell(0, row), table.cell(1, row));
+        }
+        writer.commit();
+    }
+    close(nowhere);
+}
+BENCHMARK(saveTableToNowhere)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The command-line companion's road: rows handed over one by one, no table.
+void streamRows(benchmark::State& state) {
+    useLocale(state);
+    std::array<std::string, 1000> strengths;
+    std::array<std::string, 1000> coefficients;
+    for (int i = 0; i < 1000; ++i) {
+        strengths[i] = ionicStrengthText(i * 7919 + 1);
+        coefficients[i] = coefficientText(i);
+    }
+    const CalculatorState parameters;
+    const std::string path = outputPath();
+    for (auto _ : state) {
+        ResultsFileWriter writer(path);
+        writer.writeParameters(parameters);
+        writer.writeRow("Ionic Strength", "Activity Coeff");
+        for (int row = 1; row < tableRows; ++row) {
+            writer.writeRow(strengths[row % 1000], coefficients[row % 1000]);
+        }
+        writer.commit();
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(streamRows)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
