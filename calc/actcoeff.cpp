@@ -44,7 +44,7 @@ long double exponential(long double t) {
     if (n < smallestExponent) {
         return 0;  // far below the smallest double
     }
-    return power * powerOfTwo(static_cast<int>(n));
+    return power * powerOfTwo(static_cast<int>(x87::toInteger(n)));
 }
 
 double storeAsDouble(long double value) {

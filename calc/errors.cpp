@@ -29,6 +29,14 @@ std::size_t tailStart(std::string_view text, std::size_t start) {
 
 }  // namespace
 
+std::string reportText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+        text += '.';
+    }
+    return text;
+}
+
 std::string quoteForMessage(std::string_view text) {
     if (text.size() <= quotedTextLimit) {
         return "'" + std::string(text) + "'";

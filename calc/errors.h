@@ -39,6 +39,10 @@ public:
     explicit SweepTooLargeError(const std::string& message);
 };
 
+// The text an error report shows: the message, with a full stop appended when it
+// is not empty and its last character comes after the full stop.
+std::string reportText(std::string_view message);
+
 // Quotes a user's text for a message, shortening a very long one in the middle so
 // that an error box stays readable.
 std::string quoteForMessage(std::string_view text);

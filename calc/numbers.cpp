@@ -114,9 +114,11 @@ constexpr std::uint64_t tenToThe15 = 1'000'000'000'000'000ULL;
 
 // The first 18 significant digits of a positive finite value, as an integer.
 std::uint64_t leadingDigits(long double magnitude, int scale) {
-    // Below 2^63, so the signed conversion is a single store.
+    // A first guess of the scale may give up to 10^19, past the signed range: the
+    // store then gives 2^63, which is too large as well and so still asks for a
+    // smaller scale.
     return static_cast<std::uint64_t>(
-        static_cast<std::int64_t>(x87::roundToIntegral(scaleByPowerOfTen(magnitude, scale))));
+        x87::toInteger(x87::roundToIntegral(scaleByPowerOfTen(magnitude, scale))));
 }
 
 DecimalDigits significantDigits(double value) {
@@ -234,7 +236,7 @@ std::int64_t roundHalfEven(long double value) {
     if (!(integral >= -0x1p63L && integral < 0x1p63L)) {
         throw InvalidOperationError();
     }
-    return static_cast<std::int64_t>(integral);
+    return x87::toInteger(integral);
 }
 
 RoundedValue roundToDecimals(double value, int decimals) {

@@ -4,6 +4,7 @@
 // by. Inline assembly keeps the compiler from substituting a library routine or an
 // SSE sequence with other rounding.
 
+#include <cstdint>
 #include <limits>
 
 namespace ionetta::x87 {
@@ -25,6 +26,15 @@ inline long double roundToIntegral(long double value) {
     }
     asm("frndint" : "+t"(value));
     return value;
+}
+
+// An integral value within the signed 64-bit range as that integer. A C++
+// conversion truncates, which costs two switches of the x87 control word; for a
+// value that is already integral, storing it in the current mode gives the same.
+inline std::int64_t toInteger(long double integral) {
+    std::int64_t result;
+    asm("fistpll %0" : "=m"(result) : "t"(integral) : "st");
+    return result;
 }
 
 // 2^x - 1 for |x| <= 1, to extended precision.

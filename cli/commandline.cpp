@@ -1,0 +1,147 @@
+#include "commandline.h"
+
+#include <array>
+#include <string_view>
+
+namespace ionetta::cli {
+
+const char* const usageText =
+    "Usage: ionetta-cli [--z T] [--A T] [--B T] [--radius T] [--ionic-strength T]\n"
+    "                   [--imin T] [--imax T] [--interval T] [--decimal-separator C]\n"
+    "                   calculate | sweep [-o FILE]\n"
+    "       ionetta-cli --help | --version\n"
+    "\n"
+    "Activity coefficient of one ion in water by the extended Debye-Huckel equation.\n"
+    "Each option sets the text of one field of the calculator, exactly as typed;\n"
+    "fields not named keep their start-up texts.\n"
+    "\n"
+    "  calculate   print the activity coefficient for --ionic-strength\n"
+    "  sweep       write the parameters and the table from --imin to --imax in steps\n"
+    "              of --interval as a results file, to FILE or standard output\n"
+    "\n"
+    "  --z T                  charge number of the ion (start-up text 1)\n"
+    "  --A T                  Debye-Huckel parameter A (0.5092)\n"
+    "  --B T                  Debye-Huckel parameter B (0.3286)\n"
+    "  --radius T             ion-size parameter, 10^8 x a (4.0)\n"
+    "  --ionic-strength T     ionic strength in mol/L for calculate (0.1)\n"
+    "  --imin T, --imax T     first and last ionic strength of the sweep (0.000, 1)\n"
+    "  --interval T           step of the sweep (0.001)\n"
+    "  --decimal-separator C  the decimal separator (default: the locale's)\n"
+    "  -o FILE                write the sweep to FILE, replacing it only on success\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the command reports an error, 2 for a\n"
+    "malformed command line.\n";
+
+namespace {
+
+struct FieldOption {
+    std::string_view name;
+    Field field;
+};
+
+constexpr std::array fieldOptions{
+    FieldOption{"--z", Field::zvalue},
+    FieldOption{"--A", Field::ParamA},
+    FieldOption{"--B", Field::ParamB},
+    FieldOption{"--radius", Field::Radius},
+    FieldOption{"--ionic-strength", Field::Ionic_Strength},
+    FieldOption{"--imin", Field::Imin},
+    FieldOption{"--imax", Field::Imax},
+    FieldOption{"--interval", Field::Iinterval},
+};
+
+// Walks the arguments; an option's value is the next argument whatever it looks
+// like, so a field text may begin with "-", hold blanks or be empty.
+class ArgumentReader {
+public:
+    explicit ArgumentReader(const std::vector<std::string>& arguments) : m_arguments(arguments) {}
+
+    bool atEnd() const { return m_next == m_arguments.size(); }
+    const std::string& take() { return m_arguments[m_next++]; }
+
+    // The value of `option` given as "option=value" or "option value".
+    std::optional<std::string> valueOf(std::string_view option, const std::string& argument) {
+        if (argument == option) {
+            if (atEnd()) {
+                throw UsageError(std::string(option) + " needs a value");
+            }
+            return take();
+        }
+        if (argument.size() > option.size() && argument.starts_with(option) &&
+            argument[option.size()] == '=') {
+            return argument.substr(option.size() + 1);
+        }
+        return std::nullopt;
+    }
+
+private:
+    const std::vector<std::string>& m_arguments;
+    std::size_t m_next = 0;
+};
+
+bool setField(ArgumentReader& reader, const std::string& argument, Request& request) {
+    for (const auto& option : fieldOptions) {
+        if (auto value = reader.valueOf(option.name, argument)) {
+            request.state.setText(option.field, std::move(*value));
+            return true;
+        }
+    }
+    return false;
+}
+
+char separatorFrom(const std::string& value) {
+    if (value.size() != 1) {
+        throw UsageError("--decimal-separator takes one character");
+    }
+    return value[0];
+}
+
+void setCommand(Request& request, std::optional<Command>& command, Command given) {
+    if (command) {
+        throw UsageError("give one command");
+    }
+    command = given;
+    request.command = given;
+}
+
+}  // namespace
+
+Request parseCommandLine(const std::vector<std::string>& arguments) {
+    Request request;
+    std::optional<Command> command;
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const std::string& argument = reader.take();
+        if (argument == "--help") {
+            request.command = Command::help;
+            return request;
+        }
+        if (argument == "--version") {
+            request.command = Command::version;
+            return request;
+        }
+        if (setField(reader, argument, request)) {
+            continue;
+        }
+        if (auto value = reader.valueOf("--decimal-separator", argument)) {
+            request.separator = separatorFrom(*value);
+        } else if (auto path = reader.valueOf("-o", argument)) {
+            request.output = std::move(*path);
+        } else if (argument == "calculate") {
+            setCommand(request, command, Command::calculate);
+        } else if (argument == "sweep") {
+            setCommand(request, command, Command::sweep);
+        } else {
+            throw UsageError("unknown argument '" + argument + "'");
+        }
+    }
+    if (!command) {
+        throw UsageError("give a command: calculate or sweep");
+    }
+    if (request.output && command != Command::sweep) {
+        throw UsageError("-o goes with sweep");
+    }
+    return request;
+}
+
+}  // namespace ionetta::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+// ionetta-cli's command line: each option sets the text of one field, exactly as
+// typed, then one command runs on that state.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "state.h"
+
+namespace ionetta::cli {
+
+enum class Command { calculate, sweep, help, version };
+
+struct Request {
+    Command command = Command::help;
+    CalculatorState state;
+    std::optional<char> separator;      // none: the locale's
+    std::optional<std::string> output;  // none: standard output
+};
+
+// A command line that does not say what to do; the message says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Request parseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char* const usageText;
+
+}  // namespace ionetta::cli
