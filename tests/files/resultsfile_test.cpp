@@ -97,7 +97,7 @@ TEST_F(ResultsFileTest, FieldTextsGoOutAsTheyStand) {
         const char* name;
         Field field;
         std::string text;
-        std::string_view line;
+        std::string line;
     };
     const Case cases[] = {
         {"not a number", Field::Imin, "abc", "min, max, interval = abc, 1, 0.001"},
@@ -114,7 +114,7 @@ TEST_F(ResultsFileTest, FieldTextsGoOutAsTheyStand) {
         state.setText(c.field, c.text);
         const std::vector<std::string> lines = crlfLines(saved(state));
         ASSERT_EQ(lines.size(), 12u);
-        EXPECT_EQ(std::count(lines.begin(), lines.begin() + 5, std::string(c.line)), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.begin() + 5, c.line), 1);
     }
 }
 
