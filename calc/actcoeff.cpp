@@ -68,15 +68,23 @@ double divideAndStore(long double numerator, long double denominator) {
 
 }  // namespace
 
-double actcoeff(double z, double a, double b, double r, double i) {
+ActivityCoefficient::ActivityCoefficient(double z, double a, double b, double r)
+    : m_chargeTerm((static_cast<long double>(a) * z) * z),
+      m_sizeTerm(static_cast<long double>(b) * r) {}
+
+double ActivityCoefficient::operator()(double i) const {
     if (i < 0) {
         throw InvalidOperationError();
     }
     const long double s = std::sqrt(static_cast<long double>(i));
-    const long double numerator = s * ((static_cast<long double>(a) * z) * z);
-    const long double denominator = s * (static_cast<long double>(b) * r) + 1;
+    const long double numerator = s * m_chargeTerm;
+    const long double denominator = s * m_sizeTerm + 1;
     const double mlog_ac = divideAndStore(numerator, denominator);
     return storeAsDouble(exponential(minusLn10 * mlog_ac));
+}
+
+double actcoeff(double z, double a, double b, double r, double i) {
+    return ActivityCoefficient(z, a, b, r)(i);
 }
 
 }  // namespace ionetta

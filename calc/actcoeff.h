@@ -9,4 +9,16 @@ namespace ionetta {
 // OverflowError where the arithmetic meets those conditions.
 double actcoeff(double z, double a, double b, double r, double i);
 
+// actcoeff for one ion at many ionic strengths: the products that do not depend on
+// the ionic strength, a*z*z and b*r, are formed once, exactly as actcoeff forms them.
+class ActivityCoefficient {
+public:
+    ActivityCoefficient(double z, double a, double b, double r);
+    double operator()(double i) const;
+
+private:
+    long double m_chargeTerm;  // (a * z) * z
+    long double m_sizeTerm;    // b * r
+};
+
 }  // namespace ionetta

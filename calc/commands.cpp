@@ -55,7 +55,7 @@ SweepRange readSweepRange(const CalculatorState& state, char separator) {
     return {min, interval, static_cast<std::int32_t>(points)};
 }
 
-IonParameters readIonParameters(const CalculatorState& state, char separator) {
+ActivityCoefficient readIonParameters(const CalculatorState& state, char separator) {
     const double z1 = readField(state, Field::zvalue, separator);
     const double a1 = readField(state, Field::ParamA, separator);
     const double b1 = readField(state, Field::ParamB, separator);
@@ -65,14 +65,14 @@ IonParameters readIonParameters(const CalculatorState& state, char separator) {
 
 // Each point comes from its index rather than from adding steps, so no error
 // accumulates along the table; the coefficient uses the unrounded ionic strength.
-void computeSweepRow(const SweepRange& range, const IonParameters& ion, std::int32_t point,
-                     char separator, SweepRow& row) {
+void computeSweepRow(const SweepRange& range, const ActivityCoefficient& coefficient,
+                     std::int32_t point, char separator, SweepRow& row) {
     const long double exact = static_cast<long double>(point - 1) * range.interval + range.min;
     const double i1 = static_cast<double>(exact);
     if (std::isinf(i1)) {
         throw OverflowError();
     }
-    const RoundedValue value = roundToDecimals(actcoeff(ion.z, ion.a, ion.b, ion.r, i1), 4);
+    const RoundedValue value = roundToDecimals(coefficient(i1), 4);
     writeNumberText(roundToDecimals(i1, 8), separator, row.ionicStrength);
     writeNumberText(value, separator, row.coefficient);
 }
@@ -85,10 +85,10 @@ void sweep(CalculatorState& state, char separator) {
     table.setRowCount(rowCount);
     table.setCell(0, 0, ionicStrengthHeader);
     table.setCell(1, 0, activityCoeffHeader);
-    const IonParameters ion = readIonParameters(state, separator);
+    const ActivityCoefficient coefficient = readIonParameters(state, separator);
     SweepRow row;
     for (std::int32_t ii = 1; ii <= range.points; ++ii) {
-        computeSweepRow(range, ion, ii, separator, row);
+        computeSweepRow(range, coefficient, ii, separator, row);
         table.setCell(0, ii, row.ionicStrength.view());
         table.setCell(1, ii, row.coefficient.view());
     }

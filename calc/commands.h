@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "actcoeff.h"
 #include "numbers.h"
 #include "state.h"
 
@@ -30,13 +31,6 @@ struct SweepRange {
     std::int32_t points;  // zero or below: no point at all
 };
 
-struct IonParameters {
-    double z;
-    double a;
-    double b;
-    double r;
-};
-
 struct SweepRow {
     NumberText ionicStrength;
     NumberText coefficient;
@@ -46,9 +40,9 @@ struct SweepRow {
 // when the table's row count (points plus header) would not fit a 32-bit count.
 SweepRange readSweepRange(const CalculatorState& state, char separator);
 // Reads zvalue, ParamA, ParamB and Radius, in that order.
-IonParameters readIonParameters(const CalculatorState& state, char separator);
+ActivityCoefficient readIonParameters(const CalculatorState& state, char separator);
 // The texts of point number `point` (1-based).
-void computeSweepRow(const SweepRange& range, const IonParameters& ion, std::int32_t point,
-                     char separator, SweepRow& row);
+void computeSweepRow(const SweepRange& range, const ActivityCoefficient& coefficient,
+                     std::int32_t point, char separator, SweepRow& row);
 
 }  // namespace ionetta

@@ -38,10 +38,11 @@ void runSweep(const Request& request, char separator) {
                                                                                 "standard output");
     writer->writeParameters(request.state);
     writer->writeRow(ionetta::ionicStrengthHeader, ionetta::activityCoeffHeader);
-    const ionetta::IonParameters ion = ionetta::readIonParameters(request.state, separator);
+    const ionetta::ActivityCoefficient coefficient =
+        ionetta::readIonParameters(request.state, separator);
     ionetta::SweepRow row;
     for (std::int32_t point = 1; point <= range.points; ++point) {
-        ionetta::computeSweepRow(range, ion, point, separator, row);
+        ionetta::computeSweepRow(range, coefficient, point, separator, row);
         writer->writeRow(row.ionicStrength.view(), row.coefficient.view());
     }
     writer->commit();
