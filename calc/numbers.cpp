@@ -107,6 +107,24 @@ struct DecimalDigits {
     int exponent;  // the value is 0.d1d2... * 10^exponent
 };
 
+constexpr std::array<std::uint64_t, 16> powersOfTen{
+    1ULL,
+    10ULL,
+    100ULL,
+    1'000ULL,
+    10'000ULL,
+    100'000ULL,
+    1'000'000ULL,
+    10'000'000ULL,
+    100'000'000ULL,
+    1'000'000'000ULL,
+    10'000'000'000ULL,
+    100'000'000'000ULL,
+    1'000'000'000'000ULL,
+    10'000'000'000'000ULL,
+    100'000'000'000'000ULL,
+    1'000'000'000'000'000ULL,
+};
 constexpr std::uint64_t tenToThe17 = 100'000'000'000'000'000ULL;
 constexpr std::uint64_t tenToThe18 = 1'000'000'000'000'000'000ULL;
 constexpr std::uint64_t tenToThe14 = 100'000'000'000'000ULL;
@@ -149,9 +167,13 @@ DecimalDigits significantDigits(double value) {
 }
 
 // Writes through a local cursor: stores into the text's bytes could otherwise alias
-// its size and force a reload after every character.
+// its size and force a reload after every character. Digits are copied in fixed
+// blocks of 16 bytes, which the text's spare room takes, so no copy depends on a
+// length the compiler cannot see.
 class TextWriter {
 public:
+    static constexpr std::size_t block = 16;
+
     explicit TextWriter(NumberText& out) : m_out(out), m_next(out.bytes) {}
     ~TextWriter() { m_out.size = static_cast<std::uint8_t>(m_next - m_out.bytes); }
     TextWriter(const TextWriter&) = delete;
@@ -162,8 +184,13 @@ public:
         std::memcpy(m_next, text.data(), text.size());
         m_next += text.size();
     }
+    // `count` bytes, at most one block, from a source with a block readable.
+    void putBlock(const char* source, int count) {
+        std::memcpy(m_next, source, block);
+        m_next += count;
+    }
     void putZeros(int count) {
-        std::memset(m_next, '0', static_cast<std::size_t>(count));
+        std::memset(m_next, '0', block);
         m_next += count;
     }
 
@@ -189,44 +216,43 @@ void spellDigits(std::uint64_t digits, int count, char* out) {
     }
 }
 
-void writeDecimal(const DecimalDigits& decimal, char separator, TextWriter& writer) {
-    char digits[16];
-    spellDigits(decimal.digits, decimal.digitCount, digits);
-    const std::string_view text(digits, static_cast<std::size_t>(decimal.digitCount));
-    const int e = decimal.exponent;
-    if (e >= -3 && e <= 15) {
-        if (e <= 0) {
-            writer.put('0');
-            writer.put(separator);
-            writer.putZeros(-e);
-            writer.put(text);
-            return;
-        }
-        const auto whole = static_cast<std::size_t>(e);
-        writer.put(text.substr(0, whole));
-        if (text.size() < whole) {
-            writer.putZeros(static_cast<int>(whole - text.size()));
-        } else if (text.size() > whole) {
-            writer.put(separator);
-            writer.put(text.substr(whole));
-        }
-        return;
-    }
-    writer.put(text[0]);
-    if (text.size() > 1) {
-        writer.put(separator);
-        writer.put(text.substr(1));
-    }
+void writeExponent(int exponent, TextWriter& writer) {
     writer.put('E');
-    const int shown = e - 1;
-    if (shown < 0) {
+    if (exponent < 0) {
         writer.put('-');
     }
-    const int magnitude = std::abs(shown);
+    const int magnitude = std::abs(exponent);
     const int count = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
-    char exponentDigits[3];
-    spellDigits(static_cast<std::uint64_t>(magnitude), count, exponentDigits);
-    writer.put(std::string_view(exponentDigits, static_cast<std::size_t>(count)));
+    char digits[TextWriter::block]{};
+    spellDigits(static_cast<std::uint64_t>(magnitude), count, digits);
+    writer.putBlock(digits, count);
+}
+
+void writeDecimal(const DecimalDigits& decimal, char separator, TextWriter& writer) {
+    char digits[2 * TextWriter::block]{};
+    spellDigits(decimal.digits, decimal.digitCount, digits);
+    const int count = decimal.digitCount;
+    const int e = decimal.exponent;
+    if (e > 15 || e < -3) {
+        writer.put(digits[0]);
+        if (count > 1) {
+            writer.put(separator);
+            writer.putBlock(digits + 1, count - 1);
+        }
+        writeExponent(e - 1, writer);
+    } else if (e <= 0) {
+        writer.put('0');
+        writer.put(separator);
+        writer.putZeros(-e);
+        writer.putBlock(digits, count);
+    } else if (count <= e) {
+        writer.putBlock(digits, count);
+        writer.putZeros(e - count);
+    } else {
+        writer.putBlock(digits, e);
+        writer.put(separator);
+        writer.putBlock(digits + e, count - e);
+    }
 }
 
 }  // namespace
@@ -331,8 +357,8 @@ void writeNumberText(const RoundedValue& rounded, char separator, NumberText& ou
     if (rounded.units < 0) {
         writer.put('-');
     }
-    int digitCount = 0;
-    for (std::uint64_t rest = magnitude; rest > 0; rest /= 10) {
+    int digitCount = 1;
+    while (digitCount < 15 && magnitude >= powersOfTen[digitCount]) {
         ++digitCount;
     }
     const int exponent = digitCount - rounded.decimals;

@@ -39,9 +39,10 @@ double readNumberText(std::string_view text, char separator);
 // three exponent digits.
 inline constexpr std::size_t maxNumberTextLength = 24;
 
-// A number text held without touching the heap, for the sweep's hot loop.
+// A number text held without touching the heap, for the sweep's hot loop. The
+// spare room lets the writer copy digits in fixed blocks.
 struct NumberText {
-    char bytes[maxNumberTextLength];
+    char bytes[2 * maxNumberTextLength];
     std::uint8_t size = 0;
 
     std::string_view view() const { return {bytes, size}; }
