@@ -32,22 +32,17 @@ std::size_t unconvertibleLength(const char* at, std::size_t left, bool isUtf8) {
 
 std::size_t asciiRunLength(std::string_view text) {
     std::size_t length = 0;
+    for (; length + 8 <= text.size(); length += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + length, 8);
+        if ((word & 0x8080808080808080ULL) != 0) {
+            break;
+        }
+    }
     while (length < text.size() && static_cast<unsigned char>(text[length]) < 0x80) {
         ++length;
     }
     return length;
-}
-
-// Room for the converter to write into; returns where the free space starts.
-char* grow(std::string& out, std::size_t room, std::size_t& freeBytes) {
-    const std::size_t used = out.size();
-    out.resize(used + room);
-    freeBytes = room;
-    return out.data() + used;
-}
-
-void shrinkTo(std::string& out, const char* end) {
-    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace
@@ -70,6 +65,34 @@ Charset::Charset(std::string name) : m_name(std::move(name)), m_isUtf8(namesUtf8
     std::string converted;
     convert(m_encoder, ascii, true, converted);
     m_sharesAscii = converted == ascii;
+    tabulateSingleBytes();
+}
+
+// Decoding a one-byte set is a lookup per byte, however many bytes the set
+// leaves undefined. A byte that starts a longer character shows a set of more
+// than one byte per character, which keeps the converter.
+void Charset::tabulateSingleBytes() {
+    if (!m_sharesAscii || m_decoder == invalidConverter()) {
+        return;
+    }
+    std::vector<std::string> texts;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        char in[1] = {static_cast<char>(byte)};
+        char out[8];
+        char* inAt = in;
+        char* outAt = out;
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        iconv(m_decoder, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_decoder, &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1)) {
+            texts.emplace_back(out, static_cast<std::size_t>(outAt - out));
+        } else if (errno == EILSEQ) {
+            texts.emplace_back("?");
+        } else {
+            return;
+        }
+    }
+    m_upperByteTexts = std::move(texts);
 }
 
 Charset::~Charset() {
@@ -86,7 +109,8 @@ Charset::Charset(Charset&& other) noexcept
       m_isUtf8(other.m_isUtf8),
       m_sharesAscii(other.m_sharesAscii),
       m_encoder(std::exchange(other.m_encoder, invalidConverter())),
-      m_decoder(std::exchange(other.m_decoder, invalidConverter())) {}
+      m_decoder(std::exchange(other.m_decoder, invalidConverter())),
+      m_upperByteTexts(std::move(other.m_upperByteTexts)) {}
 
 void Charset::encode(std::string_view utf8, std::string& out) {
     if (m_isUtf8) {
@@ -96,21 +120,44 @@ void Charset::encode(std::string_view utf8, std::string& out) {
     convert(m_encoder, utf8, true, out);
 }
 
+std::string Charset::decode(std::string&& bytes) {
+    if (m_isUtf8) {
+        return std::move(bytes);
+    }
+    return decode(std::string_view(bytes));
+}
+
 std::string Charset::decode(std::string_view bytes) {
     if (m_isUtf8) {
         return std::string(bytes);
     }
     std::string out;
-    convert(m_decoder, bytes, false, out);
+    if (m_upperByteTexts.empty()) {
+        convert(m_decoder, bytes, false, out);
+        return out;
+    }
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t ascii = asciiRunLength(bytes);
+        out.append(bytes.substr(0, ascii));
+        bytes.remove_prefix(ascii);
+        if (!bytes.empty()) {
+            out += m_upperByteTexts[static_cast<unsigned char>(bytes.front()) - 0x80];
+            bytes.remove_prefix(1);
+        }
+    }
     return out;
 }
 
 // ASCII runs skip the converter when the set shares ASCII; what is left goes
-// through it. A converter that could not be opened (a locale whose set the
-// system cannot convert) leaves ASCII and turns everything else into "?".
+// through it, a piece at a time, so that a text full of characters without a
+// look-alike costs time in proportion to its length. A converter that could not
+// be opened (a locale whose set the system cannot convert) leaves ASCII and turns
+// everything else into "?".
 void Charset::convert(iconv_t converter, std::string_view input, bool inputIsUtf8,
                       std::string& out) {
     const bool canConvert = converter != invalidConverter();
+    char piece[16 * 1024];
     while (!input.empty()) {
         if (m_sharesAscii || !canConvert) {
             const std::size_t ascii = asciiRunLength(input);
@@ -128,14 +175,14 @@ void Charset::convert(iconv_t converter, std::string_view input, bool inputIsUtf
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
         char* in = const_cast<char*>(input.data());
         std::size_t inLeft = input.size();
-        std::size_t outLeft = 0;
-        char* outAt = grow(out, inLeft * 4 + 16, outLeft);
+        char* outAt = piece;
+        std::size_t outLeft = sizeof piece;
         const std::size_t result = iconv(converter, &in, &inLeft, &outAt, &outLeft);
         const int error = errno;
-        if (result != static_cast<std::size_t>(-1)) {
+        if (inLeft == 0) {
             iconv(converter, nullptr, nullptr, &outAt, &outLeft);
         }
-        shrinkTo(out, outAt);
+        out.append(piece, static_cast<std::size_t>(outAt - piece));
         input.remove_prefix(input.size() - inLeft);
         if (result == static_cast<std::size_t>(-1) && error != E2BIG) {
             // No look-alike, or a broken sequence: the set's default character.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ionetta {
 
@@ -41,6 +42,8 @@ public:
     // `bytes` in this character set as UTF-8; a byte the set does not define
     // becomes "?".
     std::string decode(std::string_view bytes);
+    // The same, taking over the bytes when they need no conversion.
+    std::string decode(std::string&& bytes);
 
     // Eight bytes at a time: the table's texts are short and there are millions.
     static bool isAscii(std::string_view text) noexcept {
@@ -60,12 +63,15 @@ public:
 
 private:
     void convert(iconv_t converter, std::string_view input, bool inputIsUtf8, std::string& out);
+    void tabulateSingleBytes();
 
     std::string m_name;
     bool m_isUtf8 = false;
     bool m_sharesAscii = false;
     iconv_t m_encoder = invalidConverter();
     iconv_t m_decoder = invalidConverter();
+    // For a set of one byte per character: the UTF-8 text of each byte from 0x80.
+    std::vector<std::string> m_upperByteTexts;
 
     static iconv_t invalidConverter() noexcept { return reinterpret_cast<iconv_t>(-1); }
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "charset.h"
@@ -18,6 +19,7 @@ namespace ionetta {
 namespace {
 
 constexpr std::size_t readChunkSize = 64 * 1024;
+constexpr off_t maxReservedLength = off_t{1} << 30;
 constexpr char controlZ = 26;  // ends a text file's content, as in older text files
 
 class Descriptor {
@@ -44,13 +46,24 @@ std::string currentDirectory() {
 // leaving out every CR; a CR before LF ends the line with it, any other CR is
 // simply dropped. True when the line ended in this chunk.
 bool appendUntilLineEnd(std::string_view chunk, std::string& line) {
-    const std::size_t end = chunk.find_first_of(std::string_view("\n\x1a", 2));
-    const std::string_view part = chunk.substr(0, end);
-    const std::size_t start = line.size();
-    line.append(part);
-    line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(start), line.end(), '\r'),
-               line.end());
-    return end != std::string_view::npos;
+    const void* lineFeed = std::memchr(chunk.data(), '\n', chunk.size());
+    std::size_t end =
+        lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - chunk.data())
+                 : chunk.size();
+    if (const void* endOfFile = std::memchr(chunk.data(), controlZ, end)) {
+        end = static_cast<std::size_t>(static_cast<const char*>(endOfFile) - chunk.data());
+    }
+    const bool ended = end < chunk.size();
+    std::string_view part = chunk.substr(0, end);
+    while (!part.empty()) {
+        const std::size_t carriageReturn = part.find('\r');
+        line.append(part.substr(0, carriageReturn));
+        if (carriageReturn == std::string_view::npos) {
+            break;
+        }
+        part.remove_prefix(carriageReturn + 1);
+    }
+    return ended;
 }
 
 // The first line of the file `name`, or nothing when `name` is not a file after
@@ -74,6 +87,11 @@ bool readFirstLine(const std::string& name, const std::string& shownPath, std::s
     }
     if (!S_ISREG(status.st_mode)) {
         return false;
+    }
+    // The whole file is the longest the line can be; growing instead would copy
+    // a long line over and over.
+    if (status.st_size > 0) {
+        line.reserve(static_cast<std::size_t>(std::min<off_t>(status.st_size, maxReservedLength)));
     }
     const auto chunk = std::make_unique_for_overwrite<char[]>(readChunkSize);
     for (;;) {
@@ -109,7 +127,7 @@ void FolderMemory::load() {
     dirinfo.clear();
     std::string line;
     if (readFirstLine(std::string(memoryFileName), memoryFilePath(), line)) {
-        dirinfo = Charset::ofLocale().decode(line);
+        dirinfo = Charset::ofLocale().decode(std::move(line));
     }
 }
 
