@@ -42,6 +42,7 @@ TEST_F(CharsetTest, EncodeGivesTheLookAlikeOrAQuestionMark) {
          "a\x80"
          "b",
          "a?b"},
+        {"set of more than one byte per character", "EUC-JP", "a\xe3\x81\x82", "a\xa4\xa2"},
         {"character set the system cannot convert", "NO-SUCH-CHARSET", "caf\xc3\xa9!", "caf?!"},
     };
     for (const EncodeCase& c : cases) {
@@ -61,12 +62,29 @@ TEST_F(CharsetTest, DecodeGivesUtf8OrAQuestionMark) {
         {"byte Windows-1252 leaves undefined", "CP1252", "a?b",
          "a\x81"
          "b"},
+        {"set of more than one byte per character", "EUC-JP", "a\xe3\x81\x82", "a\xa4\xa2"},
+        {"character cut off at the end", "EUC-JP", "a?", "a\xa4"},
+        {"NUL bytes kept", "ISO-8859-1", std::string_view("a\0\xc3\xa9", 4),
+         std::string_view("a\0\xe9", 3)},
     };
     for (const EncodeCase& c : cases) {
         SCOPED_TRACE(c.name);
         Charset charset(c.charset);
         EXPECT_EQ(charset.decode(c.bytes), c.text);
     }
+}
+
+TEST_F(CharsetTest, EveryCharacterWithoutLookAlikeBecomesOneQuestionMark) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+        text += "\xe4\xb8\xad";
+    }
+    Charset latin1("ISO-8859-1");
+    std::string out;
+    latin1.encode(text, out);
+    EXPECT_EQ(out, std::string(100000, '?'));
+    Charset ascii("ANSI_X3.4-1968");
+    EXPECT_EQ(ascii.decode(text), std::string(300000, '?'));
 }
 
 TEST_F(CharsetTest, OnlyConvertibleTextsSkipTheConverter) {
