@@ -17,8 +17,10 @@
 #include "commandguard.h"
 #include "commands.h"
 #include "decimalseparator.h"
+#include "memorybudget.h"
 #include "resultsfile.h"
 #include "resultsgrid.h"
+#include "rowmemory.h"
 
 TForm1* Form1 = nullptr;
 
@@ -53,6 +55,10 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
     setWindowTitle(QStringLiteral("Activity Coeffs using Extended Debye-Huckel"));
     setWindowIcon(ionetta::ui::programIcon());
     setFont(ionetta::ui::windowFont());
+    // A sweep the machine cannot hold is refused before the table is touched, and
+    // a huge table is mapped in large pages, which fills it several times faster.
+    m_state.table().setMemoryBudget(ionetta::ui::tableMemoryBudget());
+    m_state.table().setRowMemory(ionetta::largePageRowMemory());
 
     createControls();
     createMenu();

@@ -57,10 +57,15 @@ expect_exit_code() {
 # File > Exit through the menu's access keys.
 start_in "$work/exit"
 window=$(wait_for_window "$main_caption") || fail "no main window"
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key e
+# A loaded machine may still be opening the menu when "e" arrives: try again.
+for _ in 1 2 3 4 5; do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool windowfocus --sync "$window" 2>/dev/null || break
+  xdotool key --clearmodifiers alt+f
+  sleep 0.5
+  xdotool key e
+  sleep 1
+done
 expect_exit_code 0 "File > Exit"
 
 # The end of a session.
@@ -78,6 +83,10 @@ box=$(wait_for_window "Error") || fail "no start-up error box"
 if xdotool search --name "^$main_caption\$" >/dev/null 2>&1; then
   fail "a main window was created"
 fi
-xdotool windowfocus --sync "$box"
-xdotool key Return
+for _ in 1 2 3 4 5; do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool windowfocus --sync "$box" 2>/dev/null || break
+  xdotool key Return
+  sleep 1
+done
 expect_exit_code 217 "unreadable memory file"
