@@ -110,6 +110,12 @@ bool readFirstLine(const std::string& name, const std::string& shownPath, std::s
 
 }  // namespace
 
+std::string firstLineOfMemoryFile(std::string_view bytes) {
+    std::string line;
+    appendUntilLineEnd(bytes, line);
+    return line;
+}
+
 std::string folderPart(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string_view::npos) {

@@ -21,6 +21,11 @@ public:
 // itself for a file in the root, and the empty text for a path without "/".
 std::string folderPart(std::string_view path);
 
+// The memory file's first line from the file's bytes: everything up to the first
+// LF, CR LF or Ctrl-Z, or the end, with any other CR left out. The start-up load
+// reads the file by this same rule, chunk by chunk.
+std::string firstLineOfMemoryFile(std::string_view bytes);
+
 class FolderMemory {
 public:
     static constexpr std::string_view memoryFileName = "dirinfo";
