@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commands.h"
 #include "resultsfile.h"
 
 namespace {
@@ -32,19 +33,19 @@ std::string coefficientText(int row) {
     return text;
 }
 
+// A real sweep from 0 to 0.9999999 in steps of 0.0000001: the header and ten
+// million points.
 const CalculatorState& sweptState() {
     static const CalculatorState state = [] {
         CalculatorState swept;
-        ResultsTable& table = swept.table();
-        table.setRowCount(tableRows);
-        table.setCell(0, 0, "Ionic Strength");
-        table.setCell(1, 0, "Activity Coeff");
-        for (int row = 1; row < tableRows; ++row) {
-            table.setCell(0, row, ionicStrengthText(row));
-            table.setCell(1, row, coefficientText(row));
-        }
+        swept.setText(Field::Imax, "0.9999999");
+        swept.setText(Field::Iinterval, "0.0000001");
+        sweep(swept, '.');
         return swept;
     }();
+    if (state.table().rowCount() != tableRows) {
+        std::fprintf(stderr, "the sweep gave %d rows\n", state.table().rowCount());
+    }
     return state;
 }
 
