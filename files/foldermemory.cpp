@@ -133,6 +133,7 @@ void FolderMemory::load() {
     dirinfo.clear();
     std::string line;
     if (readFirstLine(std::string(memoryFileName), memoryFilePath(), line)) {
+        line.shrink_to_fit();
         dirinfo = Charset::ofLocale().decode(std::move(line));
     }
 }
