@@ -339,6 +339,32 @@ void writeNumberText(double value, char separator, NumberText& out) {
     writeDecimal(significantDigits(value), separator, writer);
 }
 
+// Fixed notation straight from the units: the whole part, then the decimals without
+// their trailing zeros.
+void writeFixed(std::uint64_t magnitude, int decimals, char separator, TextWriter& writer) {
+    const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(decimals)];
+    const std::uint64_t whole = magnitude / scale;
+    std::uint64_t fraction = magnitude % scale;
+    char digits[2 * TextWriter::block]{};
+    int count = 1;
+    while (count < 15 && whole >= powersOfTen[static_cast<std::size_t>(count)]) {
+        ++count;
+    }
+    spellDigits(whole, count, digits);
+    writer.putBlock(digits, count);
+    if (fraction == 0) {
+        return;
+    }
+    int shown = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --shown;
+    }
+    spellDigits(fraction, shown, digits);
+    writer.put(separator);
+    writer.putBlock(digits, shown);
+}
+
 // A value with at most 15 significant digits, stored as the double nearest to it or
 // its neighbour, writes as exactly those digits: the double's error is far below half
 // a unit of the 16th digit, which is all the 15-digit rounding looks at.
@@ -357,8 +383,13 @@ void writeNumberText(const RoundedValue& rounded, char separator, NumberText& ou
     if (rounded.units < 0) {
         writer.put('-');
     }
+    // 0.0001 and above is written in fixed notation.
+    if (magnitude * 10'000 >= powersOfTen[static_cast<std::size_t>(rounded.decimals)]) {
+        writeFixed(magnitude, rounded.decimals, separator, writer);
+        return;
+    }
     int digitCount = 1;
-    while (digitCount < 15 && magnitude >= powersOfTen[digitCount]) {
+    while (magnitude >= powersOfTen[static_cast<std::size_t>(digitCount)]) {
         ++digitCount;
     }
     const int exponent = digitCount - rounded.decimals;
