@@ -44,6 +44,7 @@ int runWindows(ionetta::FolderMemory& folderMemory) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    ionetta::ui::restartWithLargePages(argv);
     ionetta::ui::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ionetta"));
     QApplication::setApplicationVersion(QString::fromLatin1(ionetta::versionText));

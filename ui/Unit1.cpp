@@ -57,7 +57,6 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
     setFont(ionetta::ui::windowFont());
     // A sweep the machine cannot hold is refused before the table is touched, and
     // a huge table is mapped in large pages, which fills it several times faster.
-    m_state.table().setMemoryBudget(ionetta::ui::tableMemoryBudget());
     m_state.table().setRowMemory(ionetta::largePageRowMemory());
 
     createControls();
@@ -217,6 +216,8 @@ void TForm1::CalculateClick() {
 }
 
 void TForm1::Button1Click() {
+    // What the machine can hold changes while the program runs.
+    m_state.table().setMemoryBudget(ionetta::ui::tableMemoryBudget());
     runOnState([this] { ionetta::sweep(m_state, m_separator); });
 }
 

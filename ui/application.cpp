@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "commandguard.h"
 
@@ -20,7 +23,24 @@ extern "C" void wakeEventLoop(int) {
     [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
 }
 
+constexpr std::string_view largePagesTunable = "glibc.malloc.hugetlb";
+
 }  // namespace
+
+void restartWithLargePages(char** argv) {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables != nullptr &&
+        std::string_view(tunables).find(largePagesTunable) != std::string_view::npos) {
+        return;
+    }
+    std::string wanted = std::string(largePagesTunable) + "=1";
+    if (tunables != nullptr && *tunables != '\0') {
+        wanted = std::string(tunables) + ":" + wanted;
+    }
+    if (::setenv("GLIBC_TUNABLES", wanted.c_str(), 1) == 0) {
+        ::execv("/proc/self/exe", argv);
+    }
+}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -5,14 +5,12 @@
 #include <exception>
 #include <new>
 
+#include "errors.h"
+
 namespace ionetta::ui {
 
 QString errorReportText(std::string_view message) {
-    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-    if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
-        text += QLatin1Char('.');
-    }
-    return text;
+    return QString::fromStdString(reportText(message));
 }
 
 void showErrorReport(QWidget* parent, const QString& text) {

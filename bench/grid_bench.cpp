@@ -1,0 +1,48 @@
+// How long the results grid takes to show a table a sweep has just filled, the
+// part of Compute Multi-Values after the sweep itself.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "commands.h"
+#include "resultsgrid.h"
+#include "rowmemory.h"
+
+namespace {
+
+void BM_showSweptTable(benchmark::State& state) {
+    const auto points = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ionetta::CalculatorState calculator;
+        calculator.table().setRowMemory(ionetta::largePageRowMemory());
+        calculator.setText(ionetta::Field::Imax, std::to_string(points - 1));
+        calculator.setText(ionetta::Field::Iinterval, "1");
+        ionetta::ui::ResultsGrid grid(calculator.table());
+        grid.resize(266, 353);
+        grid.show();
+        QApplication::processEvents();
+        ionetta::sweep(calculator, '.');
+        state.ResumeTiming();
+        grid.showTable();
+        grid.repaint();
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_showSweptTable)
+    ->Arg(1'000'001)
+    ->Arg(10'000'001)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
