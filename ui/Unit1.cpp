@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <limits>
+
 #include "Unit2.h"
 #include "Unit3.h"
 #include "appearance.h"
@@ -134,6 +136,7 @@ QLineEdit* TForm1::addEdit(Field field, int left, int top, int width) {
     const QString name = QString::fromLatin1(ionetta::fieldName(field));
     auto* edit = named(new QLineEdit(fieldText(m_state.text(field)), centralWidget()), name);
     edit->setGeometry(left, top, width, editHeight);
+    edit->setMaxLength(std::numeric_limits<int>::max());  // a field text has no length limit
     edit->setCursorPosition(0);
     connect(edit, &QLineEdit::textChanged, this,
             [this, field](const QString& text) { m_state.setText(field, text.toStdString()); });

@@ -50,6 +50,7 @@ private slots:
     void errorReport_data();
     void errorReport();
     void sweepErrorKeepsPartialTable();
+    void millionCharacterFieldText();
     void gridHeaderWhenCutToOneRowAndBack();
     void currentCellFollowsShrinkingTable();
     void gridScrollBars();
@@ -378,6 +379,21 @@ void MainWindowTest::errorReport() {
     type("Ionic_Strength", QStringLiteral("0"));
     click("Calculate");
     QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("1"));
+}
+
+void MainWindowTest::millionCharacterFieldText() {
+    const QString digits(1'000'000, QLatin1Char('9'));
+    control<QLineEdit>("ParamA")->setText(digits);
+    QCOMPARE(control<QLineEdit>("ParamA")->text().size(), digits.size());
+
+    const SeenMessageBox box = runAndCloseMessageBox([&] { click("Calculate"); });
+    QVERIFY(box.shown);
+    // The error box quotes such a text shortened in the middle, so it stays readable.
+    QVERIFY2(box.text.size() < 300, qPrintable(box.text.left(300)));
+    QVERIFY(box.text.startsWith(QStringLiteral("'9999")));
+    QVERIFY(box.text.contains(QStringLiteral("1000000")));
+    QCOMPARE(control<QLineEdit>("ParamA")->text(), digits);
+    QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("0"));
 }
 
 void MainWindowTest::sweepErrorKeepsPartialTable() {
