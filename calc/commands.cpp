@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "actcoeff.h"
 #include "errors.h"
@@ -63,18 +64,59 @@ ActivityCoefficient readIonParameters(const CalculatorState& state, char separat
     return {z1, a1, b1, r1};
 }
 
+SweepRows::SweepRows(const SweepRange& range, const ActivityCoefficient& coefficient,
+                     char separator)
+    : m_range(range), m_coefficient(coefficient), m_separator(separator) {}
+
+namespace {
+
 // Each point comes from its index rather than from adding steps, so no error
 // accumulates along the table; the coefficient uses the unrounded ionic strength.
-void computeSweepRow(const SweepRange& range, const ActivityCoefficient& coefficient,
-                     std::int32_t point, char separator, SweepRow& row) {
+SweepRows::Point computePoint(const SweepRange& range, const ActivityCoefficient& coefficient,
+                              std::int32_t point) {
     const long double exact = static_cast<long double>(point - 1) * range.interval + range.min;
     const double i1 = static_cast<double>(exact);
     if (std::isinf(i1)) {
         throw OverflowError();
     }
     const RoundedValue value = roundToDecimals(coefficient(i1), 4);
-    writeNumberText(roundToDecimals(i1, 8), separator, row.ionicStrength);
-    writeNumberText(value, separator, row.coefficient);
+    return {roundToDecimals(i1, 8), value};
+}
+
+void writeRow(const SweepRows::Point& numbers, char separator, SweepRow& row) {
+    writeNumberText(numbers.ionicStrength, separator, row.ionicStrength);
+    writeNumberText(numbers.coefficient, separator, row.coefficient);
+}
+
+}  // namespace
+
+void computeSweepRow(const SweepRange& range, const ActivityCoefficient& coefficient,
+                     std::int32_t point, char separator, SweepRow& row) {
+    writeRow(computePoint(range, coefficient, point), separator, row);
+}
+
+std::span<const SweepRow> SweepRows::next() {
+    if (m_failure) {
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+    const std::int32_t left = m_range.points - m_nextPoint + 1;
+    const int count = left > batchSize ? batchSize : left > 0 ? static_cast<int>(left) : 0;
+    int computed = 0;
+    try {
+        for (; computed < count; ++computed) {
+            m_points[computed] = computePoint(m_range, m_coefficient, m_nextPoint + computed);
+        }
+    } catch (const Error&) {
+        m_failure = std::current_exception();
+    }
+    for (int i = 0; i < computed; ++i) {
+        writeRow(m_points[i], m_separator, m_rows[i]);
+    }
+    m_nextPoint += computed;
+    if (computed == 0 && m_failure) {
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+    return {m_rows.data(), static_cast<std::size_t>(computed)};
 }
 
 void sweep(CalculatorState& state, char separator) {
@@ -85,12 +127,14 @@ void sweep(CalculatorState& state, char separator) {
     table.setRowCount(rowCount);
     table.setCell(0, 0, ionicStrengthHeader);
     table.setCell(1, 0, activityCoeffHeader);
-    const ActivityCoefficient coefficient = readIonParameters(state, separator);
-    SweepRow row;
-    for (std::int32_t ii = 1; ii <= range.points; ++ii) {
-        computeSweepRow(range, coefficient, ii, separator, row);
-        table.setCell(0, ii, row.ionicStrength.view());
-        table.setCell(1, ii, row.coefficient.view());
+    SweepRows rows(range, readIonParameters(state, separator), separator);
+    std::int32_t ii = 1;
+    for (auto batch = rows.next(); !batch.empty(); batch = rows.next()) {
+        for (const SweepRow& row : batch) {
+            table.setCell(0, ii, row.ionicStrength.view());
+            table.setCell(1, ii, row.coefficient.view());
+            ++ii;
+        }
     }
 }
 

@@ -38,12 +38,11 @@ void runSweep(const Request& request, char separator) {
                                                                                 "standard output");
     writer->writeParameters(request.state);
     writer->writeRow(ionetta::ionicStrengthHeader, ionetta::activityCoeffHeader);
-    const ionetta::ActivityCoefficient coefficient =
-        ionetta::readIonParameters(request.state, separator);
-    ionetta::SweepRow row;
-    for (std::int32_t point = 1; point <= range.points; ++point) {
-        ionetta::computeSweepRow(range, coefficient, point, separator, row);
-        writer->writeRow(row.ionicStrength.view(), row.coefficient.view());
+    ionetta::SweepRows rows(range, ionetta::readIonParameters(request.state, separator), separator);
+    for (auto batch = rows.next(); !batch.empty(); batch = rows.next()) {
+        for (const ionetta::SweepRow& row : batch) {
+            writer->writeRow(row.ionicStrength.view(), row.coefficient.view());
+        }
     }
     writer->commit();
 }

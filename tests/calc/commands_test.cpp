@@ -239,6 +239,30 @@ TEST(Sweep, FailureInARowKeepsTheRowsBefore) {
     EXPECT_EQ(state.table().cell(0, 2), "");
 }
 
+// Rows are formed a batch at a time; a failure inside a later batch still leaves
+// every row before it written, the same texts as each point gives on its own.
+TEST(Sweep, FailureInsideALaterBatchKeepsEveryRowBeforeIt) {
+    CalculatorState state = stateWith(
+        {{Field::Imin, "0.0995"}, {Field::Imax, "-0.0105"}, {Field::Iinterval, "-0.001"}});
+    for (int row = 1; row <= 111; ++row) {
+        state.table().setCell(0, row, "old");
+    }
+    EXPECT_THROW(sweep(state, '.'), InvalidOperationError);
+    const SweepRange range = readSweepRange(state, '.');
+    ASSERT_EQ(range.points, 111);
+    const ActivityCoefficient coefficient = readIonParameters(state, '.');
+    SweepRow expected;
+    for (int row = 1; row <= 100; ++row) {
+        SCOPED_TRACE(row);
+        computeSweepRow(range, coefficient, row, '.', expected);
+        EXPECT_EQ(state.table().cell(0, row), expected.ionicStrength.view());
+        EXPECT_EQ(state.table().cell(1, row), expected.coefficient.view());
+    }
+    EXPECT_EQ(state.table().cell(0, 100), "0.0005");
+    EXPECT_EQ(state.table().cell(0, 101), "old");
+    EXPECT_EQ(state.table().cell(0, 111), "old");
+}
+
 TEST(Sweep, ShorterAndFailedSweepsLeaveOlderTextsInPlace) {
     CalculatorState state;
     sweep(state, '.');
