@@ -131,11 +131,13 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
-void checkLoad(std::string_view bytes, std::string_view expectedLine) {
+// The memory file holds `filler` bytes "x" and then the input.
+void checkLoad(std::string_view file, std::size_t filler, std::string_view expectedLine) {
     static ionetta::Charset localeSet = ionetta::Charset::ofLocale();
-    const ionetta::FolderMemory memory = scratchFolder().load(bytes);
+    const ionetta::FolderMemory memory = scratchFolder().load(file);
     check(memory.rememberedFolder() == localeSet.decode(expectedLine),
-          "the start-up load remembers the decoded first line", shown(bytes.substr(0, 200)));
+          "the start-up load remembers the decoded first line",
+          std::to_string(filler) + " bytes x, then " + shown(file.substr(filler)));
     check(memory.startupFolder() == scratchFolder().path().string(),
           "the start-up folder is the current folder", memory.startupFolder());
 }
@@ -169,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line = ionetta::firstLineOfMemoryFile(bytes);
     check(line == modelLine(bytes), "the first line follows the line rule", shown(bytes));
     checkDecoding(line);
-    checkLoad(bytes, line);
+    checkLoad(bytes, 0, line);
     // For one input in four, the first one to eight bytes end the first block and
     // the rest start the second, so that a CR LF pair or a line end may fall on
     // either side. (A large file costs a hundred small ones.) The filler holds no
@@ -181,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         placed.assign(readBlockSize - inFirstBlock, 'x');
         std::string expectedLine = placed + line;
         placed.append(bytes);
-        checkLoad(placed, expectedLine);
+        checkLoad(placed, readBlockSize - inFirstBlock, expectedLine);
     }
     return 0;
 }
