@@ -166,39 +166,6 @@ DecimalDigits significantDigits(double value) {
     return {rounded, digitCount, exponent};
 }
 
-// Writes through a local cursor: stores into the text's bytes could otherwise alias
-// its size and force a reload after every character. Digits are copied in fixed
-// blocks of 16 bytes, which the text's spare room takes, so no copy depends on a
-// length the compiler cannot see.
-class TextWriter {
-public:
-    static constexpr std::size_t block = 16;
-
-    explicit TextWriter(NumberText& out) : m_out(out), m_next(out.bytes) {}
-    ~TextWriter() { m_out.size = static_cast<std::uint8_t>(m_next - m_out.bytes); }
-    TextWriter(const TextWriter&) = delete;
-    TextWriter& operator=(const TextWriter&) = delete;
-
-    void put(char c) { *m_next++ = c; }
-    void put(std::string_view text) {
-        std::memcpy(m_next, text.data(), text.size());
-        m_next += text.size();
-    }
-    // `count` bytes, at most one block, from a source with a block readable.
-    void putBlock(const char* source, int count) {
-        std::memcpy(m_next, source, block);
-        m_next += count;
-    }
-    void putZeros(int count) {
-        std::memset(m_next, '0', block);
-        m_next += count;
-    }
-
-private:
-    NumberText& m_out;
-    char* m_next;
-};
-
 constexpr char twoDigitTexts[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -216,42 +183,79 @@ void spellDigits(std::uint64_t digits, int count, char* out) {
     }
 }
 
+// Writes through a local cursor: stores into the text's bytes could otherwise alias
+// its size and force a reload after every character. Digits are spelled in place,
+// never through a scratch buffer, whose narrow stores a wide copy would have to wait
+// for.
+class TextWriter {
+public:
+    explicit TextWriter(NumberText& out) : m_out(out), m_next(out.bytes) {}
+    ~TextWriter() { m_out.size = static_cast<std::uint8_t>(m_next - m_out.bytes); }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void put(char c) { *m_next++ = c; }
+    void put(std::string_view text) {
+        std::memcpy(m_next, text.data(), text.size());
+        m_next += text.size();
+    }
+    // The `count` lowest digits of `digits`, with leading zeros where needed.
+    void putDigits(std::uint64_t digits, int count) {
+        spellDigits(digits, count, m_next);
+        m_next += count;
+    }
+    void putZeros(int count) {
+        std::memset(m_next, '0', static_cast<std::size_t>(count));
+        m_next += count;
+    }
+
+private:
+    NumberText& m_out;
+    char* m_next;
+};
+
+int decimalDigitCount(std::uint64_t value) {
+    int count = 1;
+    while (count < static_cast<int>(powersOfTen.size()) &&
+           value >= powersOfTen[static_cast<std::size_t>(count)]) {
+        ++count;
+    }
+    return count;
+}
+
 void writeExponent(int exponent, TextWriter& writer) {
     writer.put('E');
     if (exponent < 0) {
         writer.put('-');
     }
-    const int magnitude = std::abs(exponent);
-    const int count = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
-    char digits[TextWriter::block]{};
-    spellDigits(static_cast<std::uint64_t>(magnitude), count, digits);
-    writer.putBlock(digits, count);
+    const auto magnitude = static_cast<std::uint64_t>(std::abs(exponent));
+    writer.putDigits(magnitude, decimalDigitCount(magnitude));
 }
 
 void writeDecimal(const DecimalDigits& decimal, char separator, TextWriter& writer) {
-    char digits[2 * TextWriter::block]{};
-    spellDigits(decimal.digits, decimal.digitCount, digits);
     const int count = decimal.digitCount;
     const int e = decimal.exponent;
     if (e > 15 || e < -3) {
-        writer.put(digits[0]);
+        const std::uint64_t rest = powersOfTen[static_cast<std::size_t>(count - 1)];
+        writer.putDigits(decimal.digits / rest, 1);
         if (count > 1) {
             writer.put(separator);
-            writer.putBlock(digits + 1, count - 1);
+            writer.putDigits(decimal.digits % rest, count - 1);
         }
         writeExponent(e - 1, writer);
     } else if (e <= 0) {
         writer.put('0');
         writer.put(separator);
         writer.putZeros(-e);
-        writer.putBlock(digits, count);
+        writer.putDigits(decimal.digits, count);
     } else if (count <= e) {
-        writer.putBlock(digits, count);
+        writer.putDigits(decimal.digits, count);
         writer.putZeros(e - count);
     } else {
-        writer.putBlock(digits, e);
+        const std::uint64_t fraction = powersOfTen[static_cast<std::size_t>(count - e)];
+        writer.putDigits(decimal.digits / fraction, e);
         writer.put(separator);
-        writer.putBlock(digits + e, count - e);
+        writer.putDigits(decimal.digits % fraction, count - e);
     }
 }
 
@@ -345,13 +349,7 @@ void writeFixed(std::uint64_t magnitude, int decimals, char separator, TextWrite
     const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(decimals)];
     const std::uint64_t whole = magnitude / scale;
     std::uint64_t fraction = magnitude % scale;
-    char digits[2 * TextWriter::block]{};
-    int count = 1;
-    while (count < 15 && whole >= powersOfTen[static_cast<std::size_t>(count)]) {
-        ++count;
-    }
-    spellDigits(whole, count, digits);
-    writer.putBlock(digits, count);
+    writer.putDigits(whole, decimalDigitCount(whole));
     if (fraction == 0) {
         return;
     }
@@ -360,9 +358,8 @@ void writeFixed(std::uint64_t magnitude, int decimals, char separator, TextWrite
         fraction /= 10;
         --shown;
     }
-    spellDigits(fraction, shown, digits);
     writer.put(separator);
-    writer.putBlock(digits, shown);
+    writer.putDigits(fraction, shown);
 }
 
 // A value with at most 15 significant digits, stored as the double nearest to it or
@@ -388,10 +385,7 @@ void writeNumberText(const RoundedValue& rounded, char separator, NumberText& ou
         writeFixed(magnitude, rounded.decimals, separator, writer);
         return;
     }
-    int digitCount = 1;
-    while (magnitude >= powersOfTen[static_cast<std::size_t>(digitCount)]) {
-        ++digitCount;
-    }
+    int digitCount = decimalDigitCount(magnitude);
     const int exponent = digitCount - rounded.decimals;
     std::uint64_t digits = magnitude;
     while (digits % 10 == 0) {

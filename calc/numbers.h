@@ -39,10 +39,9 @@ double readNumberText(std::string_view text, char separator);
 // three exponent digits.
 inline constexpr std::size_t maxNumberTextLength = 24;
 
-// A number text held without touching the heap, for the sweep's hot loop. The
-// spare room lets the writer copy digits in fixed blocks.
+// A number text held without touching the heap, for the sweep's hot loop.
 struct NumberText {
-    char bytes[2 * maxNumberTextLength];
+    char bytes[maxNumberTextLength];
     std::uint8_t size = 0;
 
     std::string_view view() const { return {bytes, size}; }
