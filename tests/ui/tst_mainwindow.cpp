@@ -24,6 +24,7 @@
 #include "errors.h"
 #include "foldermemory.h"
 #include "messageboxwatcher.h"
+#include "programwindows.h"
 #include "resultsgrid.h"
 
 using ionetta::ui::ResultsGrid;
@@ -32,10 +33,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void window();
     void controls_data();
@@ -60,10 +59,10 @@ private slots:
     void commaLocale();
 
 private:
-    TForm1& form() { return *m_form; }
+    TForm1& form() { return m_windows->form(); }
     template <typename Widget>
     Widget* control(const char* name) {
-        auto* widget = m_form->findChild<Widget*>(QString::fromLatin1(name));
+        auto* widget = form().findChild<Widget*>(QString::fromLatin1(name));
         if (widget == nullptr) {
             qFatal("no control %s", name);
         }
@@ -73,42 +72,18 @@ private:
     void click(const char* button);
     QString cell(int column, int modelRow);
 
-    QString m_startDir;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ionetta::FolderMemory m_memory;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<ProgramWindows> m_windows;
 };
-
-void MainWindowTest::initTestCase() {
-    m_startDir = QDir::currentPath();
-}
 
 void MainWindowTest::init() {
     // Each test starts in its own folder with no memory file.
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_memory = ionetta::FolderMemory();
-    m_memory.load();
-    m_form = std::make_unique<TForm1>(m_memory);
-    Form1 = m_form.get();
-    Form2 = new TForm2(m_form.get());
-    Form3 = new TForm3(m_form.get());
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_windows = std::make_unique<ProgramWindows>();
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
 }
 
 void MainWindowTest::cleanup() {
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    m_form.reset();
-    QDir::setCurrent(m_startDir);
-    m_dir.reset();
-}
-
-void MainWindowTest::cleanupTestCase() {
-    QDir::setCurrent(m_startDir);
+    m_windows.reset();
 }
 
 void MainWindowTest::type(const char* edit, const QString& text) {
@@ -473,7 +448,7 @@ void MainWindowTest::gridScrollBars() {
 }
 
 void MainWindowTest::save() {
-    const QString path = QDir(m_dir->path()).filePath(QStringLiteral("run1.txt"));
+    const QString path = QDir(m_windows->folder()).filePath(QStringLiteral("run1.txt"));
     auto* dialog = form().findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
     QVERIFY(dialog != nullptr);
     QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
@@ -487,7 +462,7 @@ void MainWindowTest::save() {
         static_cast<QDialog*>(dialog)->accept();
     });
     form().Save1->trigger();
-    QCOMPARE(openedIn, QDir(m_dir->path()).absolutePath());
+    QCOMPARE(openedIn, m_windows->folder());
 
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -513,8 +488,8 @@ void MainWindowTest::saveCancelled() {
     auto* dialog = form().findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
     QTimer::singleShot(0, dialog, [&] { dialog->reject(); });
     form().Save1->trigger();
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
-    QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).absolutePath());
+    QCOMPARE(QDir(m_windows->folder()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir::currentPath(), m_windows->folder());
 }
 
 void MainWindowTest::aboutTwiceShowsOneWindow() {

@@ -13,6 +13,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "foldermemory.h"
+#include "programwindows.h"
 
 class TextWindowsTest : public QObject {
     Q_OBJECT
@@ -29,32 +30,17 @@ private slots:
     void closingOnlyHidesAndKeepsEdits();
 
 private:
-    QString m_startDir;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ionetta::FolderMemory m_memory;
-    std::unique_ptr<TForm1> m_form;
+    TForm1& form() { return m_windows->form(); }
+
+    std::unique_ptr<ProgramWindows> m_windows;
 };
 
 void TextWindowsTest::init() {
-    m_startDir = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_memory = ionetta::FolderMemory();
-    m_memory.load();
-    m_form = std::make_unique<TForm1>(m_memory);
-    Form1 = m_form.get();
-    Form2 = new TForm2(m_form.get());
-    Form3 = new TForm3(m_form.get());
-    m_form->show();
+    m_windows = std::make_unique<ProgramWindows>();
 }
 
 void TextWindowsTest::cleanup() {
-    Form1 = nullptr;
-    Form2 = nullptr;
-    Form3 = nullptr;
-    m_form.reset();
-    QDir::setCurrent(m_startDir);
-    m_dir.reset();
+    m_windows.reset();
 }
 
 void TextWindowsTest::windows_data() {
@@ -67,12 +53,12 @@ void TextWindowsTest::windows_data() {
 void TextWindowsTest::windows() {
     QFETCH(QString, caption);
     QFETCH(QSize, clientSize);
-    auto* window = m_form->findChild<ionetta::ui::TextWindow*>(QTest::currentDataTag());
+    auto* window = form().findChild<ionetta::ui::TextWindow*>(QTest::currentDataTag());
     QVERIFY(window != nullptr);
 
     // Created hidden, owned by the main window as a window of its own.
     QVERIFY(!window->isVisible());
-    QCOMPARE(window->parentWidget(), m_form.get());
+    QCOMPARE(window->parentWidget(), &form());
     QVERIFY(window->isWindow());
     QCOMPARE(window->windowTitle(), caption);
     QCOMPARE(window->size(), clientSize);
@@ -81,7 +67,7 @@ void TextWindowsTest::windows() {
 
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QCOMPARE(window->windowHandle()->transientParent(), m_form->windowHandle());
+    QCOMPARE(window->windowHandle()->transientParent(), form().windowHandle());
     QVERIFY(!window->isModal());
     QPlainTextEdit* memo = window->Memo1;
     QCOMPARE(memo->objectName(), QStringLiteral("Memo1"));
@@ -133,19 +119,19 @@ void TextWindowsTest::referencesText() {
 }
 
 void TextWindowsTest::menuShowsWindowInFront() {
-    m_form->References1->trigger();
+    form().References1->trigger();
     QVERIFY(Form3->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(Form3));
     QCOMPARE(QApplication::focusWidget(), Form3->Memo1);
     QVERIFY(!Form3->Memo1->textCursor().hasSelection());
     QVERIFY(!Form2->isVisible());
     // The main window stays usable.
-    QVERIFY(m_form->isEnabled());
+    QVERIFY(form().isEnabled());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void TextWindowsTest::closingOnlyHidesAndKeepsEdits() {
-    m_form->About1->trigger();
+    form().About1->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
     TForm2* shown = Form2;
     QTest::keyClicks(Form2->Memo1, QStringLiteral("note"));
@@ -154,7 +140,7 @@ void TextWindowsTest::closingOnlyHidesAndKeepsEdits() {
     QVERIFY(Form2->close());
     QVERIFY(!Form2->isVisible());
 
-    m_form->About1->trigger();
+    form().About1->trigger();
     QCOMPARE(Form2, shown);
     QVERIFY(Form2->isVisible());
     QVERIFY(Form2->Memo1->toPlainText().startsWith(QLatin1String("note")));
