@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "numbers.h"
 #include "x87.h"
 
 namespace ionetta {
@@ -45,14 +46,6 @@ long double exponential(long double t) {
         return 0;  // far below the smallest double
     }
     return power * powerOfTwo(static_cast<int>(x87::toInteger(n)));
-}
-
-double storeAsDouble(long double value) {
-    const double stored = static_cast<double>(value);
-    if (std::isinf(stored)) {
-        throw OverflowError();
-    }
-    return stored;
 }
 
 // The quotient is rounded twice: to extended by the division, then to double.

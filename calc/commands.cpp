@@ -1,6 +1,5 @@
 #include "commands.h"
 
-#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -75,10 +74,7 @@ namespace {
 SweepRows::Point computePoint(const SweepRange& range, const ActivityCoefficient& coefficient,
                               std::int32_t point) {
     const long double exact = static_cast<long double>(point - 1) * range.interval + range.min;
-    const double i1 = static_cast<double>(exact);
-    if (std::isinf(i1)) {
-        throw OverflowError();
-    }
+    const double i1 = storeAsDouble(exact);
     const RoundedValue value = roundToDecimals(coefficient(i1), 4);
     return {roundToDecimals(i1, 8), value};
 }

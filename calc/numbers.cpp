@@ -50,15 +50,6 @@ long double scaleByPowerOfTen(long double value, long long n) {
     return value;
 }
 
-// Stores an extended value as a double, which rounds it a second time.
-double storeAsDouble(long double value) {
-    const double stored = static_cast<double>(value);
-    if (std::isinf(stored)) {
-        throw OverflowError();
-    }
-    return stored;
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -260,6 +251,14 @@ void writeDecimal(const DecimalDigits& decimal, char separator, TextWriter& writ
 }
 
 }  // namespace
+
+double storeAsDouble(long double value) {
+    const double stored = static_cast<double>(value);
+    if (std::isinf(stored)) {
+        throw OverflowError();
+    }
+    return stored;
+}
 
 std::int64_t roundHalfEven(long double value) {
     const long double integral = x87::roundToIntegral(value);

@@ -12,6 +12,10 @@
 
 namespace ionetta {
 
+// Stores an extended value as a double, which rounds it a second time. Raises
+// OverflowError beyond the double range; a value too small becomes a denormal or 0.
+double storeAsDouble(long double value);
+
 // Nearest integer, ties to even. Raises InvalidOperationError outside the
 // signed 64-bit range.
 std::int64_t roundHalfEven(long double value);
