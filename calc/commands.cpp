@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "actcoeff.h"
@@ -46,13 +47,17 @@ SweepRange readSweepRange(const CalculatorState& state, char separator) {
     const double min = readField(state, Field::Imin, separator);
     const double max = readField(state, Field::Imax, separator);
     const double interval = readField(state, Field::Iinterval, separator);
-    const std::int64_t points = stepCount(min, max, interval) + 1;
-    if (points > mostPoints || points < fewestPoints) {
-        throw SweepTooLargeError("A sweep of " + std::to_string(points) +
+    const std::int64_t steps = stepCount(min, max, interval);
+    // Checked before the first point is added, so that the count itself cannot overflow.
+    if (steps > mostPoints - 1 || steps < fewestPoints - 1) {
+        const std::string points = steps >= 0
+                                       ? std::to_string(static_cast<std::uint64_t>(steps) + 1)
+                                       : std::to_string(steps + 1);
+        throw SweepTooLargeError("A sweep of " + points +
                                  " points does not fit in the table, which holds at most " +
                                  std::to_string(mostPoints) + " points");
     }
-    return {min, interval, static_cast<std::int32_t>(points)};
+    return {min, interval, static_cast<std::int32_t>(steps + 1)};
 }
 
 ActivityCoefficient readIonParameters(const CalculatorState& state, char separator) {

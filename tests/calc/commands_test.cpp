@@ -208,6 +208,9 @@ TEST(Sweep, BadRangeLeavesTheTableUntouched) {
         {"more rows than the table counts", "0", "2147483646", "1",
          "A sweep of 2147483647 points does not fit in the table, which holds at most "
          "2147483646 points"},
+        {"step count at the top of the 64-bit range", "1", "9223372036854775808", "1",
+         "A sweep of 9223372036854775808 points does not fit in the table, which holds at "
+         "most 2147483646 points"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
