@@ -57,8 +57,7 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
     setWindowTitle(QStringLiteral("Activity Coeffs using Extended Debye-Huckel"));
     setWindowIcon(ionetta::ui::programIcon());
     setFont(ionetta::ui::windowFont());
-    // A sweep the machine cannot hold is refused before the table is touched, and
-    // a huge table is mapped in large pages, which fills it several times faster.
+    // A huge table is mapped in large pages, which fills it several times faster.
     m_state.table().setRowMemory(ionetta::largePageRowMemory());
 
     createControls();
@@ -219,7 +218,8 @@ void TForm1::CalculateClick() {
 }
 
 void TForm1::Button1Click() {
-    // What the machine can hold changes while the program runs.
+    // A sweep the machine cannot hold is refused before the table is touched; what
+    // it can hold changes while the program runs.
     m_state.table().setMemoryBudget(ionetta::ui::tableMemoryBudget());
     runOnState([this] { ionetta::sweep(m_state, m_separator); });
 }
