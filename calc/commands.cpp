@@ -6,6 +6,7 @@
 
 #include "actcoeff.h"
 #include "errors.h"
+#include "x87.h"
 
 namespace ionetta {
 
@@ -34,6 +35,7 @@ constexpr std::int64_t fewestPoints = std::numeric_limits<std::int32_t>::min();
 }  // namespace
 
 void calculate(CalculatorState& state, char separator) {
+    x87::useProgramEnvironment();
     const double z1 = readField(state, Field::zvalue, separator);
     const double a1 = readField(state, Field::ParamA, separator);
     const double b1 = readField(state, Field::ParamB, separator);
@@ -44,6 +46,7 @@ void calculate(CalculatorState& state, char separator) {
 }
 
 SweepRange readSweepRange(const CalculatorState& state, char separator) {
+    x87::useProgramEnvironment();
     const double min = readField(state, Field::Imin, separator);
     const double max = readField(state, Field::Imax, separator);
     const double interval = readField(state, Field::Iinterval, separator);

@@ -12,6 +12,15 @@ namespace ionetta::x87 {
 static_assert(std::numeric_limits<long double>::digits == 64,
               "ionetta needs long double to be the x87 80-bit type with a 64-bit significand");
 
+// Round to nearest, 64-bit significand, every exception masked (conditions are
+// detected by testing operands and results): the environment the program's numbers
+// are defined in. Each command sets it first, so that a control word another
+// library may have changed cannot reach a result.
+inline void useProgramEnvironment() {
+    const std::uint16_t controlWord = 0x037F;
+    asm volatile("fldcw %0" : : "m"(controlWord));
+}
+
 // Nearest integral value, ties to even (the rounding mode the program never changes).
 inline long double roundToIntegral(long double value) {
     // Adding 1.5 * 2^63 leaves the units place as the last bit of the 64-bit

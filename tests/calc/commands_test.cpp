@@ -74,6 +74,30 @@ TEST(Calculate, FailureLeavesTheResultAndStopsAtTheFirstBadField) {
     EXPECT_THROW(calculate(state, '.'), OverflowError);
 }
 
+// A library that lowers the x87 precision or changes its rounding must not change
+// a result: each command sets the program's environment first. With a 53-bit
+// significand the middle point's product below would be an exact tie and read 0.
+TEST(Commands, SetTheirOwnArithmeticEnvironment) {
+    const auto expected = [] {
+        CalculatorState state = stateWith({{Field::zvalue, "2"}});
+        calculate(state, '.');
+        return state.text(Field::activity_coeff);
+    }();
+    for (const std::uint16_t foreignControlWord : {0x027F, 0x0C7F, 0x047F}) {
+        SCOPED_TRACE(foreignControlWord);
+        CalculatorState state = stateWith({{Field::zvalue, "2"},
+                                           {Field::Imin, "0"},
+                                           {Field::Imax, "0.00000001"},
+                                           {Field::Iinterval, "0.000000005"}});
+        asm volatile("fldcw %0" : : "m"(foreignControlWord));
+        calculate(state, '.');
+        EXPECT_EQ(state.text(Field::activity_coeff), expected);
+        asm volatile("fldcw %0" : : "m"(foreignControlWord));
+        sweep(state, '.');
+        EXPECT_EQ(state.table().cell(0, 2), "1E-8");
+    }
+}
+
 TEST(Calculate, FollowsTheDecimalSeparator) {
     CalculatorState state;
     EXPECT_EQ(errorOf(calculate, state, ','), "'0.5092' is not a valid number");
