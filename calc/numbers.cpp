@@ -252,30 +252,16 @@ void writeDecimal(const DecimalDigits& decimal, char separator, TextWriter& writ
 
 }  // namespace
 
-double storeAsDouble(long double value) {
-    const double stored = static_cast<double>(value);
-    if (std::isinf(stored)) {
-        throw OverflowError();
-    }
-    return stored;
+void raiseOverflow() {
+    throw OverflowError();
 }
 
-std::int64_t roundHalfEven(long double value) {
-    const long double integral = x87::roundToIntegral(value);
-    if (!(integral >= -0x1p63L && integral < 0x1p63L)) {
-        throw InvalidOperationError();
-    }
-    return x87::toInteger(integral);
-}
-
-RoundedValue roundToDecimals(double value, int decimals) {
-    const long double multiplier = powersOfTenBelow32[static_cast<std::size_t>(decimals)];
-    return {roundHalfEven(static_cast<long double>(value) * multiplier), decimals};
+void raiseInvalidOperation() {
+    throw InvalidOperationError();
 }
 
 double RoundedValue::value() const {
-    const long double multiplier = powersOfTenBelow32[static_cast<std::size_t>(decimals)];
-    return static_cast<double>(static_cast<long double>(units) / multiplier);
+    return static_cast<double>(static_cast<long double>(units) / decimalMultiplier(decimals));
 }
 
 double roundTo4Decimals(double value) {

@@ -5,20 +5,40 @@
 // and number texts are read and written with the user's decimal separator, which
 // callers pass in: nothing here consults the C library's locale.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "x87.h"
+
 namespace ionetta {
+
+[[noreturn]] void raiseOverflow();
+[[noreturn]] void raiseInvalidOperation();
 
 // Stores an extended value as a double, which rounds it a second time. Raises
 // OverflowError beyond the double range; a value too small becomes a denormal or 0.
-double storeAsDouble(long double value);
+// Inline: the sweep stores three values a point, and a call would pass each through
+// memory.
+inline double storeAsDouble(long double value) {
+    const double stored = static_cast<double>(value);
+    if (std::isinf(stored)) {
+        raiseOverflow();
+    }
+    return stored;
+}
 
 // Nearest integer, ties to even. Raises InvalidOperationError outside the
 // signed 64-bit range.
-std::int64_t roundHalfEven(long double value);
+inline std::int64_t roundHalfEven(long double value) {
+    const long double integral = x87::roundToIntegral(value);
+    if (!(integral >= -0x1p63L && integral < 0x1p63L)) {
+        raiseInvalidOperation();
+    }
+    return x87::toInteger(integral);
+}
 
 // A value rounded to a fixed number of decimals, kept together with its digits so
 // that writing it needs no second decimal conversion.
@@ -30,8 +50,18 @@ struct RoundedValue {
     double value() const;
 };
 
+// 10^decimals for the fixed-decimal roundings, exact in extended precision.
+inline long double decimalMultiplier(int decimals) {
+    constexpr long double multipliers[] = {1e0L, 1e1L, 1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                           1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L};
+    return multipliers[decimals];
+}
+
 // value := round-half-even(value * 10^k) / 10^k, both steps in extended precision.
-RoundedValue roundToDecimals(double value, int decimals);
+// Inline, like the two above, because the sweep rounds two values a point.
+inline RoundedValue roundToDecimals(double value, int decimals) {
+    return {roundHalfEven(static_cast<long double>(value) * decimalMultiplier(decimals)), decimals};
+}
 double roundTo4Decimals(double value);
 double roundTo8Decimals(double value);
 
