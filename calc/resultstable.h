@@ -96,7 +96,9 @@ inline void ResultsTable::setCell(int column, int row, std::string_view text) {
     if (column < 0 || column >= columnCount || row < 0) {
         return;
     }
-    storeRows(static_cast<std::size_t>(row) + 1);
+    if (static_cast<std::size_t>(row) >= m_storedRows) {
+        storeRows(static_cast<std::size_t>(row) + 1);
+    }
     Slot& slot = m_rows[row].cells[column];
     if (text.size() > Slot::inlineCapacity || slot.size == Slot::spilled) {
         setSpilledCell(slot, text);
