@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -34,12 +33,18 @@ private:
     int m_descriptor;
 };
 
-std::string currentDirectory() {
-    const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
-    if (!path) {
+std::string currentFolderAtStartup() {
+    std::string folder = currentDirectory();
+    if (folder.empty()) {
         throw FolderMemoryLoadError("Cannot find the current folder", ".", errno);
     }
-    return path.get();
+    return folder;
+}
+
+// The folder is entered by name; when that fails the current directory simply
+// stays where it was, which is all a failed attempt can mean here.
+void tryToEnter(const std::string& folder) {
+    [[maybe_unused]] const int ignored = chdir(folder.c_str());
 }
 
 // Appends the chunk's bytes up to the first line end (LF, or CR LF) or Ctrl-Z,
@@ -116,20 +121,10 @@ std::string firstLineOfMemoryFile(std::string_view bytes) {
     return line;
 }
 
-std::string folderPart(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
-        return {};
-    }
-    return slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
-}
-
 void FolderMemory::load() {
-    dirinfo0 = currentDirectory();
-    // Like the remembered folder later, the start-up folder is entered by name;
-    // when that fails the current directory simply stays.
-    if (chdir(dirinfo0.c_str()) != 0) {
-    }
+    dirinfo0 = currentFolderAtStartup();
+    // Like the remembered folder later, the start-up folder is entered by name.
+    tryToEnter(dirinfo0);
     dirinfo.clear();
     std::string line;
     if (readFirstLine(std::string(memoryFileName), memoryFilePath(), line)) {
@@ -144,20 +139,14 @@ const std::string& FolderMemory::initialFolder() const {
 
 void FolderMemory::update(std::string_view chosenPath) {
     dirinfo = folderPart(chosenPath);
-    // The next relative name starts from the folder just chosen; a folder that
-    // cannot be entered leaves the current directory where it was.
-    if (chdir(dirinfo.c_str()) != 0) {
-    }
+    // The next relative name starts from the folder just chosen.
+    tryToEnter(dirinfo);
     writeMemoryFile();
 }
 
 // By its full path: update() has just moved the current directory away.
 std::string FolderMemory::memoryFilePath() const {
-    if (dirinfo0.empty()) {
-        return std::string(memoryFileName);
-    }
-    const std::string_view separator = dirinfo0.ends_with('/') ? "" : "/";
-    return dirinfo0 + std::string(separator) + std::string(memoryFileName);
+    return joinPath(dirinfo0, memoryFileName);
 }
 
 void FolderMemory::writeMemoryFile() const {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ioerror.h"
+#include "paths.h"
 
 namespace ionetta {
 
@@ -16,10 +17,6 @@ class FolderMemoryLoadError : public IoError {
 public:
     using IoError::IoError;
 };
-
-// The folder part of a chosen path: everything before its last "/", but "/"
-// itself for a file in the root, and the empty text for a path without "/".
-std::string folderPart(std::string_view path);
 
 // The memory file's first line from the file's bytes: everything up to the first
 // LF, CR LF or Ctrl-Z, or the end, with any other CR left out. The start-up load

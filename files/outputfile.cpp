@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ioerror.h"
+#include "paths.h"
 
 namespace ionetta {
 
@@ -28,20 +29,13 @@ constexpr int maxNameAttempts = 100;
 constexpr std::size_t temporaryNameStemLength = 64;
 
 std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
+    std::string folder = folderPart(path);
+    return folder.empty() ? "." : folder;
 }
 
 std::string nameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string join(const std::string& folder, const std::string& name) {
-    return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
 std::string readLink(const std::string& link, const std::string& shownPath) {
@@ -73,7 +67,7 @@ std::string followLinks(const std::string& path) {
             return at;
         }
         const std::string link = readLink(at, path);
-        at = link.starts_with('/') ? link : join(folderOf(at), link);
+        at = link.starts_with('/') ? link : joinPath(folderOf(at), link);
     }
     throw IoError(cannotCreate, path, ELOOP);
 }
@@ -89,7 +83,7 @@ std::string temporaryPath(const std::string& target, int attempt) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, ".%08llx.tmp", mix & 0xFFFFFFFFULL);
     const std::string stem = nameOf(target).substr(0, temporaryNameStemLength);
-    return join(folderOf(target), "." + stem + suffix);
+    return joinPath(folderOf(target), "." + stem + suffix);
 }
 
 // The file is already in place when this runs, so a failure only means that a
@@ -124,8 +118,7 @@ OutputFile::OutputFile(const std::string& path) : m_name(path) {
     if (exists) {
         // Keep the owner where the system allows it (only root may give a file
         // away), and the permission bits always.
-        if (fchown(m_descriptor, existing.st_uid, existing.st_gid) != 0) {
-        }
+        [[maybe_unused]] const int ignored = fchown(m_descriptor, existing.st_uid, existing.st_gid);
         if (fchmod(m_descriptor, existing.st_mode & 07777) != 0) {
             const int error = errno;
             closeDescriptor();

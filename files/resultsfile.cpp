@@ -1,9 +1,7 @@
 #include "resultsfile.h"
 
-#include <unistd.h>
+#include "paths.h"
 
-#include <cstdlib>
-#include <memory>
 #include <utility>
 
 namespace ionetta {
@@ -16,12 +14,8 @@ std::string absolutePath(const std::string& path) {
     if (path.empty() || path.starts_with('/')) {
         return path;
     }
-    const std::unique_ptr<char, decltype(&std::free)> current(getcwd(nullptr, 0), &std::free);
-    if (!current) {
-        return path;
-    }
-    const std::string folder = current.get();
-    return folder.ends_with('/') ? folder + path : folder + "/" + path;
+    const std::string folder = currentDirectory();
+    return folder.empty() ? path : joinPath(folder, path);
 }
 
 }  // namespace
