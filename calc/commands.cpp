@@ -36,12 +36,9 @@ constexpr std::int64_t fewestPoints = std::numeric_limits<std::int32_t>::min();
 
 void calculate(CalculatorState& state, char separator) {
     x87::useProgramEnvironment();
-    const double z1 = readField(state, Field::zvalue, separator);
-    const double a1 = readField(state, Field::ParamA, separator);
-    const double b1 = readField(state, Field::ParamB, separator);
-    const double r1 = readField(state, Field::Radius, separator);
+    const ActivityCoefficient coefficient = readIonParameters(state, separator);
     const double i1 = readField(state, Field::Ionic_Strength, separator);
-    const double value = roundTo4Decimals(actcoeff(z1, a1, b1, r1, i1));
+    const double value = roundTo4Decimals(coefficient(i1));
     state.setText(Field::activity_coeff, writeNumberText(value, separator));
 }
 

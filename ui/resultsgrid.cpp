@@ -16,6 +16,11 @@ constexpr int cellWidth = 120;
 constexpr int gridLine = 1;
 constexpr int cellTextIndent = 6;
 
+// Row 0 is drawn as the header while the table still has its fixed row.
+int fixedRowsOf(const ResultsTable& table) {
+    return table.fixedRowCount() > 0 ? 1 : 0;
+}
+
 QVariant cellText(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -42,7 +47,7 @@ private:
 ResultsTableModel::ResultsTableModel(const ResultsTable& table, QObject* parent)
     : QAbstractTableModel(parent),
       m_table(table),
-      m_fixedRows(table.fixedRowCount() > 0 ? 1 : 0),
+      m_fixedRows(fixedRowsOf(table)),
       m_shownRows(table.rowCount() - m_fixedRows) {}
 
 int ResultsTableModel::rowCount(const QModelIndex& parent) const {
@@ -72,7 +77,7 @@ Qt::ItemFlags ResultsTableModel::flags(const QModelIndex& index) const {
 }
 
 bool ResultsTableModel::tableChanged() {
-    const int fixedRows = m_table.fixedRowCount() > 0 ? 1 : 0;
+    const int fixedRows = fixedRowsOf(m_table);
     if (fixedRows != m_fixedRows) {
         beginResetModel();
         m_fixedRows = fixedRows;
