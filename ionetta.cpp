@@ -4,13 +4,13 @@
 
 #include <exception>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "appearance.h"
-#include "application.h"
-#include "foldermemory.h"
-#include "version.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/appearance.h"
+#include "ui/application.h"
+#include "files/foldermemory.h"
+#include "resources/version.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ int runWindows(ionetta::FolderMemory& folderMemory) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    ionetta::ui::restartWithLargePages(argv);
     ionetta::ui::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ionetta"));
     QApplication::setApplicationVersion(QString::fromLatin1(ionetta::versionText));

@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "actcoeff.h"
-#include "commands.h"
-#include "numbers.h"
-#include "rowmemory.h"
+#include "calc/actcoeff.h"
+#include "calc/commands.h"
+#include "calc/numbers.h"
+#include "platform/rowmemory.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "commands.h"
-#include "resultsfile.h"
+#include "calc/commands.h"
+#include "files/resultsfile.h"
 
 namespace {
 

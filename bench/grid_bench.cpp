@@ -5,9 +5,9 @@
 
 #include <QApplication>
 
-#include "commands.h"
-#include "resultsgrid.h"
-#include "rowmemory.h"
+#include "calc/commands.h"
+#include "ui/resultsgrid.h"
+#include "platform/rowmemory.h"
 
 namespace {
 

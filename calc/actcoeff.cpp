@@ -1,12 +1,12 @@
-#include "actcoeff.h"
+#include "calc/actcoeff.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "errors.h"
-#include "numbers.h"
-#include "x87.h"
+#include "calc/errors.h"
+#include "calc/numbers.h"
+#include "calc/x87.h"
 
 namespace ionetta {
 

@@ -1,12 +1,12 @@
-#include "commands.h"
+#include "calc/commands.h"
 
 #include <limits>
 #include <string>
 #include <utility>
 
-#include "actcoeff.h"
-#include "errors.h"
-#include "x87.h"
+#include "calc/actcoeff.h"
+#include "calc/errors.h"
+#include "calc/x87.h"
 
 namespace ionetta {
 

@@ -10,9 +10,9 @@
 #include <span>
 #include <string_view>
 
-#include "actcoeff.h"
-#include "numbers.h"
-#include "state.h"
+#include "calc/actcoeff.h"
+#include "calc/numbers.h"
+#include "calc/state.h"
 
 namespace ionetta {
 

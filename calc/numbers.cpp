@@ -1,11 +1,11 @@
-#include "numbers.h"
+#include "calc/numbers.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 
-#include "errors.h"
-#include "x87.h"
+#include "calc/errors.h"
+#include "calc/x87.h"
 
 namespace ionetta {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "x87.h"
+#include "calc/x87.h"
 
 namespace ionetta {
 

@@ -1,10 +1,10 @@
-#include "resultstable.h"
+#include "calc/resultstable.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-#include "errors.h"
+#include "calc/errors.h"
 
 namespace ionetta {
 

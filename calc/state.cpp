@@ -1,4 +1,4 @@
-#include "state.h"
+#include "calc/state.h"
 
 namespace ionetta {
 

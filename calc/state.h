@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "resultstable.h"
+#include "calc/resultstable.h"
 
 namespace ionetta {
 

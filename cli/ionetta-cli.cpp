@@ -8,11 +8,11 @@
 #include <iostream>
 #include <memory>
 
-#include "commandline.h"
-#include "commands.h"
-#include "errors.h"
-#include "resultsfile.h"
-#include "version.h"
+#include "cli/commandline.h"
+#include "calc/commands.h"
+#include "calc/errors.h"
+#include "files/resultsfile.h"
+#include "resources/version.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "charset.h"
+#include "files/charset.h"
 
 #include <langinfo.h>
 #include <strings.h>

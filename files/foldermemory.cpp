@@ -1,4 +1,4 @@
-#include "foldermemory.h"
+#include "files/foldermemory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include "charset.h"
-#include "linewriter.h"
-#include "outputfile.h"
+#include "files/charset.h"
+#include "files/linewriter.h"
+#include "files/outputfile.h"
 
 namespace ionetta {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "ioerror.h"
-#include "paths.h"
+#include "files/ioerror.h"
+#include "files/paths.h"
 
 namespace ionetta {
 

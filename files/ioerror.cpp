@@ -1,4 +1,4 @@
-#include "ioerror.h"
+#include "files/ioerror.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "linewriter.h"
+#include "files/linewriter.h"
 
 namespace ionetta {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "charset.h"
-#include "outputfile.h"
+#include "files/charset.h"
+#include "files/outputfile.h"
 
 namespace ionetta {
 

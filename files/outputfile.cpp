@@ -1,4 +1,4 @@
-#include "outputfile.h"
+#include "files/outputfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "ioerror.h"
-#include "paths.h"
+#include "files/ioerror.h"
+#include "files/paths.h"
 
 namespace ionetta {
 

@@ -1,6 +1,6 @@
-#include "resultsfile.h"
+#include "files/resultsfile.h"
 
-#include "paths.h"
+#include "files/paths.h"
 
 #include <utility>
 

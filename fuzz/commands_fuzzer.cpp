@@ -22,12 +22,12 @@
 #include <string_view>
 #include <vector>
 
-#include "commands.h"
-#include "errors.h"
-#include "fuzzcheck.h"
-#include "numbers.h"
-#include "resultstable.h"
-#include "state.h"
+#include "calc/commands.h"
+#include "calc/errors.h"
+#include "fuzz/fuzzcheck.h"
+#include "calc/numbers.h"
+#include "calc/resultstable.h"
+#include "calc/state.h"
 
 namespace {
 

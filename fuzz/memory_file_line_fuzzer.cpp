@@ -14,9 +14,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "charset.h"
-#include "foldermemory.h"
-#include "fuzzcheck.h"
+#include "files/charset.h"
+#include "files/foldermemory.h"
+#include "fuzz/fuzzcheck.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors.h"
-#include "fuzzcheck.h"
-#include "numbers.h"
+#include "calc/errors.h"
+#include "fuzz/fuzzcheck.h"
+#include "calc/numbers.h"
 
 namespace {
 

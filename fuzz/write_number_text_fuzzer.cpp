@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "errors.h"
-#include "fuzzcheck.h"
-#include "numbers.h"
+#include "calc/errors.h"
+#include "fuzz/fuzzcheck.h"
+#include "calc/numbers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,16 +13,16 @@
 
 #include <limits>
 
-#include "Unit2.h"
-#include "Unit3.h"
-#include "appearance.h"
-#include "commandguard.h"
-#include "commands.h"
-#include "decimalseparator.h"
-#include "memorybudget.h"
-#include "resultsfile.h"
-#include "resultsgrid.h"
-#include "rowmemory.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/appearance.h"
+#include "ui/commandguard.h"
+#include "calc/commands.h"
+#include "ui/decimalseparator.h"
+#include "platform/memorybudget.h"
+#include "files/resultsfile.h"
+#include "ui/resultsgrid.h"
+#include "platform/rowmemory.h"
 
 TForm1* Form1 = nullptr;
 
@@ -220,7 +220,7 @@ void TForm1::CalculateClick() {
 void TForm1::Button1Click() {
     // A sweep the machine cannot hold is refused before the table is touched; what
     // it can hold changes while the program runs.
-    m_state.table().setMemoryBudget(ionetta::ui::tableMemoryBudget());
+    m_state.table().setMemoryBudget(ionetta::tableMemoryBudget());
     runOnState([this] { ionetta::sweep(m_state, m_separator); });
 }
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "state.h"
+#include "calc/state.h"
 
 class QAction;
 class QFileDialog;

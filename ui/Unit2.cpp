@@ -1,6 +1,6 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
-#include "version.h"
+#include "resources/version.h"
 
 TForm2* Form2 = nullptr;
 

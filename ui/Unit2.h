@@ -2,7 +2,7 @@
 
 // Unit2: the About window (TForm2): who made the program and the routine behind it.
 
-#include "textwindow.h"
+#include "ui/textwindow.h"
 
 class TForm2 : public ionetta::ui::TextWindow {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // Unit3: the References window (TForm3): the two articles the equation and its
 // constants come from.
 
-#include "textwindow.h"
+#include "ui/textwindow.h"
 
 class TForm3 : public ionetta::ui::TextWindow {
     Q_OBJECT

@@ -8,13 +8,6 @@
 
 namespace ionetta::ui {
 
-// Qt's grid keeps a few bytes for every table row in memory from malloc; ten million
-// rows then cost tens of thousands of page faults unless glibc asks the system for
-// large pages. glibc reads that setting from the environment only as a program
-// starts, so before anything else the program starts itself again, once, with it.
-// Where that cannot be done the program simply runs on as it is.
-void restartWithLargePages(char** argv);
-
 class Application : public QApplication {
     Q_OBJECT
 

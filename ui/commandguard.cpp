@@ -1,11 +1,11 @@
-#include "commandguard.h"
+#include "ui/commandguard.h"
 
 #include <QMessageBox>
 
 #include <exception>
 #include <new>
 
-#include "errors.h"
+#include "calc/errors.h"
 
 namespace ionetta::ui {
 

@@ -1,4 +1,4 @@
-#include "decimalseparator.h"
+#include "ui/decimalseparator.h"
 
 namespace ionetta::ui {
 

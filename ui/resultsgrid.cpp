@@ -1,9 +1,9 @@
-#include "resultsgrid.h"
+#include "ui/resultsgrid.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 
-#include "resultstable.h"
+#include "calc/resultstable.h"
 
 namespace ionetta::ui {
 

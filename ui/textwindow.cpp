@@ -1,10 +1,10 @@
-#include "textwindow.h"
+#include "ui/textwindow.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "appearance.h"
+#include "ui/appearance.h"
 
 namespace ionetta::ui {
 

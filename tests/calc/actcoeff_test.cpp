@@ -1,11 +1,11 @@
-#include "actcoeff.h"
+#include "calc/actcoeff.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "errors.h"
-#include "numbers.h"
+#include "calc/errors.h"
+#include "calc/numbers.h"
 
 namespace ionetta {
 namespace {

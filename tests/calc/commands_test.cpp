@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "calc/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "errors.h"
+#include "calc/errors.h"
 
 namespace ionetta {
 namespace {

@@ -1,10 +1,10 @@
-#include "resultstable.h"
+#include "calc/resultstable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "errors.h"
+#include "calc/errors.h"
 
 namespace ionetta {
 namespace {

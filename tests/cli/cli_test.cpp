@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "resultsfile.h"
+#include "calc/commands.h"
+#include "files/resultsfile.h"
 
 extern char** environ;
 

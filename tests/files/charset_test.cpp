@@ -1,8 +1,8 @@
-#include "charset.h"
+#include "files/charset.h"
 
 #include <gtest/gtest.h>
 
-#include "filetestsupport.h"
+#include "tests/files/filetestsupport.h"
 
 namespace ionetta {
 namespace {

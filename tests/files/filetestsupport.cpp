@@ -1,4 +1,4 @@
-#include "filetestsupport.h"
+#include "tests/files/filetestsupport.h"
 
 #include <dirent.h>
 #include <fcntl.h>

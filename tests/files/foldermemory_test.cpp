@@ -1,4 +1,4 @@
-#include "foldermemory.h"
+#include "files/foldermemory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "filetestsupport.h"
+#include "tests/files/filetestsupport.h"
 
 namespace ionetta {
 namespace {

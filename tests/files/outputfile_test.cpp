@@ -1,4 +1,4 @@
-#include "outputfile.h"
+#include "files/outputfile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "filetestsupport.h"
-#include "ioerror.h"
+#include "tests/files/filetestsupport.h"
+#include "files/ioerror.h"
 
 namespace ionetta {
 namespace {

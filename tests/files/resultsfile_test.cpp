@@ -1,4 +1,4 @@
-#include "resultsfile.h"
+#include "files/resultsfile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "commands.h"
-#include "filetestsupport.h"
+#include "calc/commands.h"
+#include "tests/files/filetestsupport.h"
 
 namespace ionetta {
 namespace {

@@ -17,15 +17,15 @@
 
 #include <memory>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "commands.h"
-#include "errors.h"
-#include "foldermemory.h"
-#include "messageboxwatcher.h"
-#include "programwindows.h"
-#include "resultsgrid.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "calc/commands.h"
+#include "calc/errors.h"
+#include "files/foldermemory.h"
+#include "tests/ui/messageboxwatcher.h"
+#include "tests/ui/programwindows.h"
+#include "ui/resultsgrid.h"
 
 using ionetta::ui::ResultsGrid;
 

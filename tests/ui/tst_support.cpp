@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "commandguard.h"
-#include "decimalseparator.h"
-#include "memorybudget.h"
+#include "ui/commandguard.h"
+#include "ui/decimalseparator.h"
+#include "platform/memorybudget.h"
 
 class SupportTest : public QObject {
     Q_OBJECT
@@ -79,7 +79,7 @@ void SupportTest::availableMemory() {
     QFETCH(QByteArray, meminfo);
     QFETCH(qint64, bytes);
     std::istringstream stream(meminfo.toStdString());
-    const std::optional<std::size_t> available = ionetta::ui::availableMemory(stream);
+    const std::optional<std::size_t> available = ionetta::availableMemory(stream);
     QCOMPARE(available.has_value(), bytes >= 0);
     if (available) {
         QCOMPARE(qint64(*available), bytes);

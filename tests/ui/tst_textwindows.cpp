@@ -9,11 +9,11 @@
 
 #include <memory>
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "foldermemory.h"
-#include "programwindows.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "files/foldermemory.h"
+#include "tests/ui/programwindows.h"
 
 class TextWindowsTest : public QObject {
     Q_OBJECT

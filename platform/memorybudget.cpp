@@ -1,11 +1,11 @@
-#include "memorybudget.h"
+#include "platform/memorybudget.h"
 
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 
-namespace ionetta::ui {
+namespace ionetta {
 
 std::optional<std::size_t> availableMemory(std::istream& meminfo) {
     std::string line;
@@ -30,4 +30,4 @@ std::size_t tableMemoryBudget() {
     return *available / 3 * 2;
 }
 
-}  // namespace ionetta::ui
+}  // namespace ionetta

@@ -7,7 +7,7 @@
 #include <istream>
 #include <optional>
 
-namespace ionetta::ui {
+namespace ionetta {
 
 // MemAvailable from a /proc/meminfo listing, in bytes.
 std::optional<std::size_t> availableMemory(std::istream& meminfo);
@@ -17,4 +17,4 @@ std::optional<std::size_t> availableMemory(std::istream& meminfo);
 // system does not say.
 std::size_t tableMemoryBudget();
 
-}  // namespace ionetta::ui
+}  // namespace ionetta

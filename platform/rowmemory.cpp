@@ -1,4 +1,4 @@
-#include "rowmemory.h"
+#include "platform/rowmemory.h"
 
 #include <sys/mman.h>
 

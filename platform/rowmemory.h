@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resultstable.h"
+#include "calc/resultstable.h"
 
 namespace ionetta {
 
