@@ -4,13 +4,13 @@
 
 #include <exception>
 
+#include "files/foldermemory.h"
+#include "resources/version.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/appearance.h"
 #include "ui/application.h"
-#include "files/foldermemory.h"
-#include "resources/version.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QApplication>
 
 #include "calc/commands.h"
-#include "ui/resultsgrid.h"
 #include "platform/rowmemory.h"
+#include "ui/resultsgrid.h"
 
 namespace {
 

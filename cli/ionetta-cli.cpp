@@ -8,9 +8,9 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/commandline.h"
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "cli/commandline.h"
 #include "files/resultsfile.h"
 #include "resources/version.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "calc/state.h"
 #include "files/charset.h"
 #include "files/foldermemory.h"
 #include "files/linewriter.h"
 #include "files/outputfile.h"
-#include "calc/state.h"
 
 namespace ionetta {
 

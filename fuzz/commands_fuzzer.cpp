@@ -24,10 +24,10 @@
 
 #include "calc/commands.h"
 #include "calc/errors.h"
-#include "fuzz/fuzzcheck.h"
 #include "calc/numbers.h"
 #include "calc/resultstable.h"
 #include "calc/state.h"
+#include "fuzz/fuzzcheck.h"
 
 namespace {
 

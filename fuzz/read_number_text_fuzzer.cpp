@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "calc/errors.h"
-#include "fuzz/fuzzcheck.h"
 #include "calc/numbers.h"
+#include "fuzz/fuzzcheck.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "calc/errors.h"
-#include "fuzz/fuzzcheck.h"
 #include "calc/numbers.h"
+#include "fuzz/fuzzcheck.h"
 
 namespace {
 

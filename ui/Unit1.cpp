@@ -13,16 +13,16 @@
 
 #include <limits>
 
+#include "calc/commands.h"
+#include "files/resultsfile.h"
+#include "platform/memorybudget.h"
+#include "platform/rowmemory.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/appearance.h"
 #include "ui/commandguard.h"
-#include "calc/commands.h"
 #include "ui/decimalseparator.h"
-#include "platform/memorybudget.h"
-#include "files/resultsfile.h"
 #include "ui/resultsgrid.h"
-#include "platform/rowmemory.h"
 
 TForm1* Form1 = nullptr;
 

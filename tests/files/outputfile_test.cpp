@@ -12,8 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/files/filetestsupport.h"
 #include "files/ioerror.h"
+#include "tests/files/filetestsupport.h"
 
 namespace ionetta {
 namespace {

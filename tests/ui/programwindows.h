@@ -9,10 +9,10 @@
 
 #include <memory>
 
+#include "files/foldermemory.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
-#include "files/foldermemory.h"
 
 class ProgramWindows {
 public:

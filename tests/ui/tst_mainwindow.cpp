@@ -17,14 +17,14 @@
 
 #include <memory>
 
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
 #include "calc/commands.h"
 #include "calc/errors.h"
 #include "files/foldermemory.h"
 #include "tests/ui/messageboxwatcher.h"
 #include "tests/ui/programwindows.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui/resultsgrid.h"
 
 using ionetta::ui::ResultsGrid;

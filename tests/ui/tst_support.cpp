@@ -5,9 +5,9 @@
 
 #include <sstream>
 
+#include "platform/memorybudget.h"
 #include "ui/commandguard.h"
 #include "ui/decimalseparator.h"
-#include "platform/memorybudget.h"
 
 class SupportTest : public QObject {
     Q_OBJECT

@@ -9,11 +9,11 @@
 
 #include <memory>
 
+#include "files/foldermemory.h"
+#include "tests/ui/programwindows.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
-#include "files/foldermemory.h"
-#include "tests/ui/programwindows.h"
 
 class TextWindowsTest : public QObject {
     Q_OBJECT
