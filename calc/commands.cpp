@@ -1,8 +1,9 @@
 #include "calc/commands.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <string>
-#include <utility>
 
 #include "calc/actcoeff.h"
 #include "calc/errors.h"
@@ -43,7 +44,6 @@ void calculate(CalculatorState& state, char separator) {
 }
 
 SweepRange readSweepRange(const CalculatorState& state, char separator) {
-    x87::useProgramEnvironment();
     const double min = readField(state, Field::Imin, separator);
     const double max = readField(state, Field::Imax, separator);
     const double interval = readField(state, Field::Iinterval, separator);
@@ -68,75 +68,112 @@ ActivityCoefficient readIonParameters(const CalculatorState& state, char separat
     return {z1, a1, b1, r1};
 }
 
-SweepRows::SweepRows(const SweepRange& range, const ActivityCoefficient& coefficient,
-                     char separator)
-    : m_range(range), m_coefficient(coefficient), m_separator(separator) {}
-
 namespace {
+
+// A point's two numbers, rounded but not yet written.
+struct PointNumbers {
+    RoundedValue ionicStrength;
+    RoundedValue coefficient;
+};
 
 // Each point comes from its index rather than from adding steps, so no error
 // accumulates along the table; the coefficient uses the unrounded ionic strength.
-SweepRows::Point computePoint(const SweepRange& range, const ActivityCoefficient& coefficient,
-                              std::int32_t point) {
+PointNumbers computePoint(const SweepRange& range, const ActivityCoefficient& coefficient,
+                          std::int32_t point) {
     const long double exact = static_cast<long double>(point - 1) * range.interval + range.min;
     const double i1 = storeAsDouble(exact);
     const RoundedValue value = roundToDecimals(coefficient(i1), 4);
     return {roundToDecimals(i1, 8), value};
 }
 
-void writeRow(const SweepRows::Point& numbers, char separator, SweepRow& row) {
+void writeRow(const PointNumbers& numbers, char separator, SweepRow& row) {
     writeNumberText(numbers.ionicStrength, separator, row.ionicStrength);
     writeNumberText(numbers.coefficient, separator, row.coefficient);
 }
 
+// The numbers of a whole batch are formed before any of its texts: the long x87
+// chains of many points then overlap instead of each waiting for the texts of the
+// point before.
+constexpr std::int32_t batchSize = 64;
+
 }  // namespace
 
-void computeSweepRow(const SweepRange& range, const ActivityCoefficient& coefficient,
-                     std::int32_t point, char separator, SweepRow& row) {
-    writeRow(computePoint(range, coefficient, point), separator, row);
+FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
+                         std::span<SweepRow> rows) {
+    FormedRows formed;
+    std::array<PointNumbers, batchSize> numbers;
+    for (std::int32_t batchFirst = first; batchFirst < last; batchFirst += batchSize) {
+        const std::int32_t count = std::min(batchSize, last - batchFirst);
+        std::int32_t computed = 0;
+        try {
+            for (; computed < count; ++computed) {
+                numbers[computed] =
+                    computePoint(plan.range, plan.coefficient, batchFirst + computed);
+            }
+        } catch (const Error&) {
+            formed.failure = std::current_exception();
+        }
+        for (std::int32_t i = 0; i < computed; ++i) {
+            writeRow(numbers[i], plan.separator, rows[formed.count + i]);
+        }
+        formed.count += static_cast<std::size_t>(computed);
+        if (formed.failure) {
+            break;
+        }
+    }
+    return formed;
 }
 
-std::span<const SweepRow> SweepRows::next() {
-    if (m_failure) {
-        std::rethrow_exception(std::exchange(m_failure, nullptr));
-    }
-    const std::int32_t left = m_range.points - m_nextPoint + 1;
-    const int count = left > batchSize ? batchSize : left > 0 ? static_cast<int>(left) : 0;
-    int computed = 0;
-    try {
-        for (; computed < count; ++computed) {
-            m_points[computed] = computePoint(m_range, m_coefficient, m_nextPoint + computed);
+void runSweep(const CalculatorState& state, char separator, SweepSink& sink) {
+    const SweepRange range = readSweepRange(state, separator);
+    sink.begin(range);
+    const SweepPlan plan{range, readIonParameters(state, separator), separator};
+    std::array<SweepRow, batchSize> rows;
+    for (std::int64_t first = 1; first <= range.points; first += batchSize) {
+        const auto last = static_cast<std::int32_t>(
+            std::min<std::int64_t>(first + batchSize, range.points + std::int64_t{1}));
+        const FormedRows formed = formSweepRows(plan, static_cast<std::int32_t>(first), last, rows);
+        sink.take({rows.data(), formed.count});
+        if (formed.failure) {
+            std::rethrow_exception(formed.failure);
         }
-    } catch (const Error&) {
-        m_failure = std::current_exception();
     }
-    for (int i = 0; i < computed; ++i) {
-        writeRow(m_points[i], m_separator, m_rows[i]);
-    }
-    m_nextPoint += computed;
-    if (computed == 0 && m_failure) {
-        std::rethrow_exception(std::exchange(m_failure, nullptr));
-    }
-    return {m_rows.data(), static_cast<std::size_t>(computed)};
 }
+
+namespace {
+
+// The window's results table: a row per point under the header row.
+class TableSink : public SweepSink {
+public:
+    explicit TableSink(ResultsTable& table) : m_table(table) {}
+
+    void begin(const SweepRange& range) override {
+        const std::int32_t rowCount = range.points + 1;
+        m_table.reserveRows(rowCount);
+        m_table.setRowCount(rowCount);
+        m_table.setCell(0, 0, ionicStrengthHeader);
+        m_table.setCell(1, 0, activityCoeffHeader);
+    }
+
+    void take(std::span<const SweepRow> rows) override {
+        for (const SweepRow& row : rows) {
+            m_table.setCell(0, m_nextRow, row.ionicStrength.view());
+            m_table.setCell(1, m_nextRow, row.coefficient.view());
+            ++m_nextRow;
+        }
+    }
+
+private:
+    ResultsTable& m_table;
+    int m_nextRow = 1;
+};
+
+}  // namespace
 
 void sweep(CalculatorState& state, char separator) {
-    const SweepRange range = readSweepRange(state, separator);
-    ResultsTable& table = state.table();
-    const std::int32_t rowCount = range.points + 1;
-    table.reserveRows(rowCount);
-    table.setRowCount(rowCount);
-    table.setCell(0, 0, ionicStrengthHeader);
-    table.setCell(1, 0, activityCoeffHeader);
-    SweepRows rows(range, readIonParameters(state, separator), separator);
-    std::int32_t ii = 1;
-    for (auto batch = rows.next(); !batch.empty(); batch = rows.next()) {
-        for (const SweepRow& row : batch) {
-            table.setCell(0, ii, row.ionicStrength.view());
-            table.setCell(1, ii, row.coefficient.view());
-            ++ii;
-        }
-    }
+    x87::useProgramEnvironment();
+    TableSink table(state.table());
+    runSweep(state, separator, table);
 }
 
 }  // namespace ionetta

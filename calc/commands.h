@@ -4,7 +4,6 @@
 // Each raises the first failure where it arises and leaves the state as far as it
 // got: which fields were read and which rows hold new texts is part of the contract.
 
-#include <array>
 #include <cstdint>
 #include <exception>
 #include <span>
@@ -26,8 +25,8 @@ void calculate(CalculatorState& state, char separator);
 // Imax in steps of Iinterval, under a header row.
 void sweep(CalculatorState& state, char separator);
 
-// The pieces of a sweep, shared with the command-line companion, which streams the
-// rows to a file instead of keeping them in a table.
+// The sweep driver, shared by the window's table and the command-line companion,
+// which streams the rows to a file instead of keeping them in a table.
 struct SweepRange {
     double min;
     double interval;
@@ -39,43 +38,46 @@ struct SweepRow {
     NumberText coefficient;
 };
 
+// Where a sweep's rows go.
+class SweepSink {
+public:
+    virtual ~SweepSink() = default;
+    // Once the range is read, before the ion's parameters are: the table takes its
+    // size and header here, a results file its parameters and header.
+    virtual void begin(const SweepRange& range) = 0;
+    // The next rows, in the order of their points.
+    virtual void take(std::span<const SweepRow> rows) = 0;
+};
+
+// Reads the sweep's fields and hands every row to `sink`, a batch at a time. A
+// point that fails raises its error once every row before it has been handed out.
+// The caller sets the arithmetic environment.
+void runSweep(const CalculatorState& state, char separator, SweepSink& sink);
+
 // Reads Imin, Imax and Iinterval and counts the points. Raises SweepTooLargeError
 // when the table's row count (points plus header) would not fit a 32-bit count.
 SweepRange readSweepRange(const CalculatorState& state, char separator);
 // Reads zvalue, ParamA, ParamB and Radius, in that order.
 ActivityCoefficient readIonParameters(const CalculatorState& state, char separator);
-// The texts of point number `point` (1-based), on its own.
-void computeSweepRow(const SweepRange& range, const ActivityCoefficient& coefficient,
-                     std::int32_t point, char separator, SweepRow& row);
 
-// The rows of a sweep, point 1 to the last, a batch at a time. The numbers of a
-// whole batch are formed before any of its texts: the long x87 chains of many points
-// then overlap instead of each waiting for the texts of the point before.
-class SweepRows {
-public:
-    static constexpr int batchSize = 64;
-
-    SweepRows(const SweepRange& range, const ActivityCoefficient& coefficient, char separator);
-
-    // The next rows in order, none at the end. A point that fails ends its batch just
-    // before it, so every row before the failure is handed out; the next call then
-    // raises the failure.
-    std::span<const SweepRow> next();
-
-    // A point's two numbers, rounded but not yet written.
-    struct Point {
-        RoundedValue ionicStrength;
-        RoundedValue coefficient;
-    };
-
-private:
-    SweepRange m_range;
-    ActivityCoefficient m_coefficient;
-    char m_separator;
-    std::int32_t m_nextPoint = 1;
-    std::exception_ptr m_failure;
-    std::array<Point, batchSize> m_points;
-    std::array<SweepRow, batchSize> m_rows;
+// All a point's row depends on.
+struct SweepPlan {
+    SweepRange range;
+    ActivityCoefficient coefficient;
+    char separator;
 };
+
+// How many rows formSweepRows formed: all it was asked for, or those before the
+// first point that failed, whose failure is then held here.
+struct FormedRows {
+    std::size_t count = 0;
+    std::exception_ptr failure;
+};
+
+// The rows of points first to last - 1 (points count from 1) into rows[0] onwards,
+// which has room for them. Each point comes from its own index alone, so separate
+// ranges may be formed apart and give the same texts.
+FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
+                         std::span<SweepRow> rows);
 
 }  // namespace ionetta

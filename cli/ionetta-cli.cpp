@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <span>
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "calc/x87.h"
 #include "cli/commandline.h"
 #include "files/resultsfile.h"
 #include "resources/version.h"
@@ -31,20 +33,37 @@ void runCalculate(Request& request, char separator) {
 }
 
 // Streams the rows straight into the file, so memory stays flat for any sweep.
-void runSweep(const Request& request, char separator) {
-    const ionetta::SweepRange range = ionetta::readSweepRange(request.state, separator);
-    auto writer = request.output ? std::make_unique<ionetta::ResultsFileWriter>(*request.output)
-                                 : std::make_unique<ionetta::ResultsFileWriter>(STDOUT_FILENO,
-                                                                                "standard output");
-    writer->writeParameters(request.state);
-    writer->writeRow(ionetta::ionicStrengthHeader, ionetta::activityCoeffHeader);
-    ionetta::SweepRows rows(range, ionetta::readIonParameters(request.state, separator), separator);
-    for (auto batch = rows.next(); !batch.empty(); batch = rows.next()) {
-        for (const ionetta::SweepRow& row : batch) {
-            writer->writeRow(row.ionicStrength.view(), row.coefficient.view());
+class ResultsFileSink : public ionetta::SweepSink {
+public:
+    explicit ResultsFileSink(const Request& request) : m_request(request) {}
+
+    void begin(const ionetta::SweepRange&) override {
+        m_writer =
+            m_request.output
+                ? std::make_unique<ionetta::ResultsFileWriter>(*m_request.output)
+                : std::make_unique<ionetta::ResultsFileWriter>(STDOUT_FILENO, "standard output");
+        m_writer->writeParameters(m_request.state);
+        m_writer->writeRow(ionetta::ionicStrengthHeader, ionetta::activityCoeffHeader);
+    }
+
+    void take(std::span<const ionetta::SweepRow> rows) override {
+        for (const ionetta::SweepRow& row : rows) {
+            m_writer->writeRow(row.ionicStrength.view(), row.coefficient.view());
         }
     }
-    writer->commit();
+
+    void commit() { m_writer->commit(); }
+
+private:
+    const Request& m_request;
+    std::unique_ptr<ionetta::ResultsFileWriter> m_writer;
+};
+
+void runSweep(const Request& request, char separator) {
+    ionetta::x87::useProgramEnvironment();
+    ResultsFileSink file(request);
+    ionetta::runSweep(request.state, separator, file);
+    file.commit();
 }
 
 int run(Request& request) {

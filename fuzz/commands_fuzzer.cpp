@@ -200,12 +200,15 @@ ExpectedRows expectedRows(const CalculatorState& state, const ionetta::SweepRang
                           char separator) {
     ExpectedRows expected;
     try {
-        const ionetta::ActivityCoefficient coefficient =
-            ionetta::readIonParameters(state, separator);
-        ionetta::SweepRow row;
+        const ionetta::SweepPlan plan{range, ionetta::readIonParameters(state, separator),
+                                      separator};
+        ionetta::SweepRow row[1];
         for (std::int32_t point = 1; point <= range.points; ++point) {
-            ionetta::computeSweepRow(range, coefficient, point, separator, row);
-            expected.rows.push_back(row);
+            const ionetta::FormedRows formed = ionetta::formSweepRows(plan, point, point + 1, row);
+            if (formed.failure) {
+                std::rethrow_exception(formed.failure);
+            }
+            expected.rows.push_back(row[0]);
         }
     } catch (const ionetta::Error& error) {
         expected.failure = kindOf(error);

@@ -277,13 +277,13 @@ TEST(Sweep, FailureInsideALaterBatchKeepsEveryRowBeforeIt) {
     EXPECT_THROW(sweep(state, '.'), InvalidOperationError);
     const SweepRange range = readSweepRange(state, '.');
     ASSERT_EQ(range.points, 111);
-    const ActivityCoefficient coefficient = readIonParameters(state, '.');
-    SweepRow expected;
+    const SweepPlan plan{range, readIonParameters(state, '.'), '.'};
+    SweepRow expected[1];
     for (int row = 1; row <= 100; ++row) {
         SCOPED_TRACE(row);
-        computeSweepRow(range, coefficient, row, '.', expected);
-        EXPECT_EQ(state.table().cell(0, row), expected.ionicStrength.view());
-        EXPECT_EQ(state.table().cell(1, row), expected.coefficient.view());
+        ASSERT_EQ(formSweepRows(plan, row, row + 1, expected).count, 1u);
+        EXPECT_EQ(state.table().cell(0, row), expected[0].ionicStrength.view());
+        EXPECT_EQ(state.table().cell(1, row), expected[0].coefficient.view());
     }
     EXPECT_EQ(state.table().cell(0, 100), "0.0005");
     EXPECT_EQ(state.table().cell(0, 101), "old");
