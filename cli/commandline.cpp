@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "calc/decimalseparator.h"
+
 namespace ionetta::cli {
 
 const char* const usageText =
@@ -90,8 +92,10 @@ bool setField(ArgumentReader& reader, const std::string& argument, Request& requ
 }
 
 char separatorFrom(const std::string& value) {
-    if (value.size() != 1) {
-        throw UsageError("--decimal-separator takes one character");
+    if (value.size() != 1 || !canBeDecimalSeparator(value[0])) {
+        throw UsageError(
+            "--decimal-separator takes one ASCII character that is not a digit, sign, letter "
+            "or blank");
     }
     return value[0];
 }

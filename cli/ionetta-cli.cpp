@@ -10,6 +10,7 @@
 #include <span>
 
 #include "calc/commands.h"
+#include "calc/decimalseparator.h"
 #include "calc/errors.h"
 #include "calc/x87.h"
 #include "cli/commandline.h"
@@ -21,10 +22,10 @@ namespace {
 using ionetta::cli::Command;
 using ionetta::cli::Request;
 
-// The locale's decimal separator; one that is not a single byte falls back to ".".
+// The separator the window would use under this locale.
 char localeSeparator() {
     const char* point = std::localeconv()->decimal_point;
-    return point && point[0] != '\0' && point[1] == '\0' ? point[0] : '.';
+    return ionetta::decimalSeparatorFor(point ? point : "");
 }
 
 void runCalculate(Request& request, char separator) {

@@ -1,13 +1,12 @@
 #include "ui/decimalseparator.h"
 
+#include "calc/decimalseparator.h"
+
 namespace ionetta::ui {
 
 char decimalSeparatorOf(const QLocale& locale) {
-    const QString separator = locale.decimalPoint();
-    if (separator.size() == 1 && separator.front().unicode() < 0x80) {
-        return static_cast<char>(separator.front().unicode());
-    }
-    return '.';
+    const QByteArray point = locale.decimalPoint().toUtf8();
+    return decimalSeparatorFor(std::string_view(point.constData(), point.size()));
 }
 
 }  // namespace ionetta::ui

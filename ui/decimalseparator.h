@@ -4,8 +4,8 @@
 
 namespace ionetta::ui {
 
-// The decimal separator that number texts are read and written with: the locale's
-// own when it is a single ASCII character, else ".", which every locale can type.
+// The decimal separator that number texts are read and written with, by the
+// program's one rule (calc/decimalseparator.h) applied to the locale's decimal point.
 char decimalSeparatorOf(const QLocale& locale);
 
 }  // namespace ionetta::ui

@@ -1,6 +1,7 @@
 // Runs the real ionetta-cli and checks its output bytes and exit statuses.
 
 #include <fcntl.h>
+#include <locale.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,15 @@ std::string fileBytes(const std::filesystem::path& path) {
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+bool localeInstalled(const char* name) {
+    const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+    if (locale == nullptr) {
+        return false;
+    }
+    freelocale(locale);
+    return true;
 }
 
 class CliTest : public testing::Test {
@@ -190,6 +201,12 @@ TEST_F(CliTest, MalformedCommandLinesGiveUsage) {
         {"calculate", "-o", "x"},
         {"--z"},
         {"--decimal-separator", "ab", "calculate"},
+        {"--decimal-separator", "", "calculate"},
+        {"--decimal-separator", "5", "calculate"},
+        {"--decimal-separator", "e", "calculate"},
+        {"--decimal-separator", "-", "calculate"},
+        {"--decimal-separator", " ", "calculate"},
+        {"--decimal-separator", "\xc3\xa9", "calculate"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.empty() ? "no arguments" : arguments.front());
@@ -197,6 +214,32 @@ TEST_F(CliTest, MalformedCommandLinesGiveUsage) {
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(outcome.out, "");
         EXPECT_NE(outcome.err.find("Usage: ionetta-cli"), std::string::npos);
+    }
+}
+
+// The window's separator rule, applied to the locale's decimal point.
+TEST_F(CliTest, SeparatorFollowsTheLocale) {
+    struct Case {
+        const char* locale;
+        std::vector<std::string> arguments;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8",
+         {"--A=0,5092", "--B=0,3286", "--radius=4", "--ionic-strength=0,1", "calculate"},
+         "0,7696\n"},
+        {"de_DE.UTF-8", {"--decimal-separator=.", "calculate"}, "0.7696\n"},
+        // Pashto's decimal point is U+066B, two bytes in UTF-8: the full stop serves.
+        {"ps_AF.UTF-8", {"calculate"}, "0.7696\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ASSERT_TRUE(localeInstalled(c.locale)) << c.locale << ": run scripts/install-deps";
+        setenv("LC_ALL", c.locale, 1);
+        const Outcome outcome = runCli(c.arguments);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, "");
     }
 }
 

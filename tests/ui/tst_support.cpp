@@ -45,19 +45,27 @@ void SupportTest::errorReportText() {
 
 void SupportTest::decimalSeparator_data() {
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("point");
     QTest::addColumn<char>("separator");
-    QTest::newRow("English") << "en_US" << '.';
-    QTest::newRow("German") << "de_DE" << ',';
-    QTest::newRow("French") << "fr_FR" << ',';
-    QTest::newRow("C") << "C" << '.';
-    // Arabic writes the Arabic decimal separator, which a field cannot take as one
-    // byte: the program falls back to the full stop.
-    QTest::newRow("Arabic (Egypt)") << "ar_EG" << '.';
+    QTest::newRow("English") << "en_US"
+                             << "." << '.';
+    QTest::newRow("German") << "de_DE"
+                            << "," << ',';
+    QTest::newRow("French") << "fr_FR"
+                            << "," << ',';
+    QTest::newRow("C") << "C"
+                       << "." << '.';
+    // Arabic and Pashto write the Arabic decimal separator, which a field cannot take
+    // as one byte: the program falls back to the full stop.
+    QTest::newRow("Arabic (Egypt)") << "ar_EG" << QString::fromUtf8("\u066b") << '.';
+    QTest::newRow("Pashto") << "ps_AF" << QString::fromUtf8("\u066b") << '.';
 }
 
 void SupportTest::decimalSeparator() {
     QFETCH(QString, locale);
+    QFETCH(QString, point);
     QFETCH(char, separator);
+    QCOMPARE(QLocale(locale).decimalPoint(), point);
     QCOMPARE(ionetta::ui::decimalSeparatorOf(QLocale(locale)), separator);
 }
 
