@@ -58,4 +58,30 @@ OverflowError::OverflowError() : Error("Floating-point overflow") {}
 
 SweepTooLargeError::SweepTooLargeError(const std::string& message) : Error(message) {}
 
+TemperatureRangeError::TemperatureRangeError()
+    : Error("A and B of water are known from 0 to 100 \u00B0C only") {}
+
+namespace {
+
+// "a", "a and b", "a, b and c".
+std::string alternatives(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == items.size() ? " and " : ", ";
+        }
+        text += items[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+UnknownIonError::UnknownIonError(std::string_view text, const std::vector<std::string>& closest)
+    : Error(quoteForMessage(text) + " is no ion of Kielland's table" +
+            (closest.empty() ? "" : "; the closest are " + alternatives(closest))) {}
+
+IonTableError::IonTableError(std::size_t line, const std::string& reason)
+    : Error("The ion table is damaged at line " + std::to_string(line) + ": " + reason) {}
+
 }  // namespace ionetta

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ionetta {
 
@@ -37,6 +38,25 @@ public:
 class SweepTooLargeError : public Error {
 public:
     explicit SweepTooLargeError(const std::string& message);
+};
+
+// A temperature outside the range where A and B of water are known.
+class TemperatureRangeError : public Error {
+public:
+    TemperatureRangeError();
+};
+
+// A name or formula that is no ion of the table; the message quotes the text and
+// names the closest ions.
+class UnknownIonError : public Error {
+public:
+    UnknownIonError(std::string_view text, const std::vector<std::string>& closest);
+};
+
+// A line of the compiled-in ion table that does not hold what the table promises.
+class IonTableError : public Error {
+public:
+    IonTableError(std::size_t line, const std::string& reason);
 };
 
 // The text an error report shows: the message, with a full stop appended when it

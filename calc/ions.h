@@ -1,0 +1,50 @@
+#pragma once
+
+// Kielland's (1937) table of ion-size parameters, compiled into the program from
+// data/ions.tsv: an ion is found by its formula in the usual notations or by its
+// name, and gives the texts of the zvalue and Radius fields. Where Kielland printed
+// a group "4-4.5" the size used is 4.0.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/numbers.h"
+
+namespace ionetta {
+
+struct Ion {
+    std::string name;     // "calcium", "dihydrogen phosphate"
+    std::string formula;  // as the table writes it: "Ca+2", "H2PO4-", "SO4-2"
+    int charge;
+    RoundedValue size;          // 10^8 x a in Angstrom, one decimal
+    std::string kiellandGroup;  // as Kielland printed it: "6", "4-4.5"
+    std::string sources;        // the reproductions that agree
+};
+
+// The table's citation and its one rule of reading, for wherever it is shown.
+inline constexpr std::string_view ionTableCitation =
+    "Ion sizes of Kielland (1937), J. Am. Chem. Soc. 59, 1675";
+inline constexpr std::string_view ionTableGroupNote =
+    "a group Kielland printed as 4-4.5 is used as 4.0";
+
+// The table in the order of the data file, read at first use. Raises IonTableError
+// for a line that does not hold what the table promises.
+const std::vector<Ion>& ionTable();
+
+// Reads the text of a table; ionTable() reads the compiled-in one through this.
+std::vector<Ion> parseIonTable(std::string_view text);
+
+// The ion named by a formula (Ca2+, Ca+2, Ca++, Ca^2+, SO4^2-, SO4-2, SO4--, H2PO4-;
+// letters as in the table, or in any case when that names one ion only) or by its
+// name in any case. Raises UnknownIonError, which names the closest entries.
+const Ion& findIon(std::string_view text);
+
+// The `count` entries nearest to a text by edit distance, nearest first.
+std::vector<const Ion*> closestIons(std::string_view text, std::size_t count);
+
+// The texts an ion puts into zvalue ("2", "-1") and Radius ("6.0", "6,0").
+std::string chargeText(const Ion& ion);
+std::string sizeText(const Ion& ion, char separator);
+
+}  // namespace ionetta

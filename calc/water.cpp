@@ -1,0 +1,46 @@
+#include "calc/water.h"
+
+#include <cmath>
+
+#include "calc/errors.h"
+#include "calc/fixedtext.h"
+#include "calc/numbers.h"
+#include "calc/x87.h"
+
+namespace ionetta {
+
+namespace {
+
+constexpr int constantDecimals = 4;
+
+// Wyman and Ingalls' dielectric constant of water, a cubic about 25 degrees.
+double dielectricConstant(double celsius) {
+    const double d = celsius - 25.0;
+    return 78.54 * (1.0 - 4.579e-3 * d + 1.19e-5 * (d * d) - 2.8e-8 * (d * d * d));
+}
+
+}  // namespace
+
+WaterConstants waterConstants(double celsius) {
+    if (!(celsius >= minWaterTemperature && celsius <= maxWaterTemperature)) {
+        throw TemperatureRangeError();
+    }
+    const double kelvin = celsius + 273.16;
+    const double product = dielectricConstant(celsius) * kelvin;
+    // (eps T)^(3/2) as eps T * sqrt(eps T): two correctly rounded operations, so the
+    // value is the same with every maths library, which pow() does not promise.
+    const double root = std::sqrt(product);
+    return {1.8246e6 / (product * root), 50.29 / root};
+}
+
+WaterConstantTexts waterConstantTexts(double celsius, char separator) {
+    // The texts are rounded as gamma is, in the program's x87 environment.
+    x87::useProgramEnvironment();
+    const WaterConstants constants = waterConstants(celsius);
+    return {
+        writeFixedDecimalsText(roundToDecimals(constants.a, constantDecimals), separator),
+        writeFixedDecimalsText(roundToDecimals(constants.b, constantDecimals), separator),
+    };
+}
+
+}  // namespace ionetta

@@ -1,0 +1,33 @@
+#pragma once
+
+// The Debye-Hueckel A and B of water from 0 to 100 degrees Celsius, on the molar
+// scale of the ParamA and ParamB fields: the constants of Manov, Bates, Hamer and
+// Acree (1943) with the dielectric constant of water of Wyman and Ingalls (1938).
+// These are inputs a user could have typed, so they are formed in plain double
+// arithmetic and then written as field texts; the exact rules of the calculation
+// begin only when a command reads those texts.
+
+#include <string>
+
+namespace ionetta {
+
+inline constexpr double minWaterTemperature = 0.0;
+inline constexpr double maxWaterTemperature = 100.0;
+
+struct WaterConstants {
+    double a;
+    double b;
+};
+
+// A and B at `celsius`, unrounded. Raises TemperatureRangeError outside 0 to 100.
+WaterConstants waterConstants(double celsius);
+
+// The texts of ParamA and ParamB at `celsius`: four decimals, ties to even, with
+// the caller's separator. At 25 degrees they are the start-up texts.
+struct WaterConstantTexts {
+    std::string a;
+    std::string b;
+};
+WaterConstantTexts waterConstantTexts(double celsius, char separator);
+
+}  // namespace ionetta

@@ -1,0 +1,72 @@
+#include "calc/water.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "calc/errors.h"
+
+namespace ionetta {
+namespace {
+
+TEST(WaterConstants, TextsAtTemperatures) {
+    struct Case {
+        const char* name;
+        double celsius;
+        char separator;
+        const char* a;
+        const char* b;
+    };
+    const Case cases[] = {
+        {"freezing point", 0.0, '.', "0.4883", "0.3241"},
+        {"the start-up texts", 25.0, '.', "0.5092", "0.3286"},
+        {"body temperature, a trailing zero kept", 37.0, '.', "0.5210", "0.3312"},
+        {"body temperature, comma", 37.0, ',', "0,5210", "0,3312"},
+        {"60 degrees", 60.0, '.', "0.5471", "0.3366"},
+        {"boiling point", 100.0, '.', "0.6057", "0.3482"},
+        {"negative zero is zero", -0.0, '.', "0.4883", "0.3241"},
+        {"a fraction of a degree", 36.6, '.', "0.5206", "0.3311"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WaterConstantTexts texts = waterConstantTexts(c.celsius, c.separator);
+        EXPECT_EQ(texts.a, c.a);
+        EXPECT_EQ(texts.b, c.b);
+    }
+}
+
+// The unrounded values as the formula gives them in double arithmetic, so that a
+// change in the order of the operations shows.
+TEST(WaterConstants, UnroundedValues) {
+    const WaterConstants at25 = waterConstants(25.0);
+    EXPECT_NEAR(at25.a, 0.509163491, 1e-9);
+    EXPECT_NEAR(at25.b, 0.328633247, 1e-9);
+    const WaterConstants at100 = waterConstants(100.0);
+    EXPECT_NEAR(at100.a, 0.605680023, 1e-9);
+    EXPECT_NEAR(at100.b, 0.348209136, 1e-9);
+}
+
+TEST(WaterConstants, OutsideZeroToHundredIsAnError) {
+    const double cases[] = {
+        -0.001,
+        100.001,
+        -40.0,
+        374.0,
+        std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (double celsius : cases) {
+        SCOPED_TRACE(celsius);
+        EXPECT_THROW(waterConstantTexts(celsius, '.'), TemperatureRangeError);
+    }
+    try {
+        waterConstants(101.0);
+        FAIL() << "no error at 101 degrees";
+    } catch (const TemperatureRangeError& error) {
+        EXPECT_STREQ(error.what(), "A and B of water are known from 0 to 100 \u00B0C only");
+    }
+}
+
+}  // namespace
+}  // namespace ionetta
