@@ -10,7 +10,9 @@ namespace ionetta::cli {
 const char* const usageText =
     "Usage: ionetta-cli [--z T] [--A T] [--B T] [--radius T] [--ionic-strength T]\n"
     "                   [--imin T] [--imax T] [--interval T] [--decimal-separator C]\n"
-    "                   calculate | sweep [-o FILE]\n"
+    "                   [--ion NAME] [--temperature T] calculate | sweep [-o FILE]\n"
+    "       ionetta-cli [--decimal-separator C] ions\n"
+    "       ionetta-cli [--temperature T] [--decimal-separator C] constants\n"
     "       ionetta-cli --help | --version\n"
     "\n"
     "Activity coefficient of one ion in water by the extended Debye-Huckel equation.\n"
@@ -20,6 +22,9 @@ const char* const usageText =
     "  calculate   print the activity coefficient for --ionic-strength\n"
     "  sweep       write the parameters and the table from --imin to --imax in steps\n"
     "              of --interval as a results file, to FILE or standard output\n"
+    "  ions        print Kielland's table of ion sizes (1937), tab-separated\n"
+    "  constants   print A and B of water at --temperature, or from 0 to 100 degrees\n"
+    "              Celsius in steps of 5, tab-separated\n"
     "\n"
     "  --z T                  charge number of the ion (start-up text 1)\n"
     "  --A T                  Debye-Huckel parameter A (0.5092)\n"
@@ -28,8 +33,18 @@ const char* const usageText =
     "  --ionic-strength T     ionic strength in mol/L for calculate (0.1)\n"
     "  --imin T, --imax T     first and last ionic strength of the sweep (0.000, 1)\n"
     "  --interval T           step of the sweep (0.001)\n"
+    "  --ion NAME             z and the ion size from Kielland's table (1937), by\n"
+    "                         formula (Ca2+, Ca+2, Ca++, SO4^2-, SO4-2, H2PO4-) or name\n"
+    "                         (calcium, sulfate); a group printed 4-4.5 is used as 4.0\n"
+    "  --temperature T        A and B of water at T degrees Celsius, 0 to 100 (Manov\n"
+    "                         et al. 1943)\n"
     "  --decimal-separator C  the decimal separator (default: the locale's)\n"
     "  -o FILE                write the sweep to FILE, replacing it only on success\n"
+    "\n"
+    "--z, --radius, --A and --B win over --ion and --temperature, in any order.\n"
+    "\n"
+    "Example: calcium at body temperature\n"
+    "  ionetta-cli --ion Ca2+ --temperature 37 calculate\n"
     "\n"
     "Exit status: 0 on success, 1 when the command reports an error, 2 for a\n"
     "malformed command line.\n";
@@ -85,6 +100,7 @@ bool setField(ArgumentReader& reader, const std::string& argument, Request& requ
     for (const auto& option : fieldOptions) {
         if (auto value = reader.valueOf(option.name, argument)) {
             request.state.setText(option.field, std::move(*value));
+            request.typedFields.insert(option.field);
             return true;
         }
     }
@@ -129,18 +145,26 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (auto value = reader.valueOf("--decimal-separator", argument)) {
             request.separator = separatorFrom(*value);
+        } else if (auto ion = reader.valueOf("--ion", argument)) {
+            request.ion = std::move(*ion);
+        } else if (auto temperature = reader.valueOf("--temperature", argument)) {
+            request.temperature = std::move(*temperature);
         } else if (auto path = reader.valueOf("-o", argument)) {
             request.output = std::move(*path);
         } else if (argument == "calculate") {
             setCommand(request, command, Command::calculate);
         } else if (argument == "sweep") {
             setCommand(request, command, Command::sweep);
+        } else if (argument == "ions") {
+            setCommand(request, command, Command::ions);
+        } else if (argument == "constants") {
+            setCommand(request, command, Command::constants);
         } else {
             throw UsageError("unknown argument '" + argument + "'");
         }
     }
     if (!command) {
-        throw UsageError("give a command: calculate or sweep");
+        throw UsageError("give a command: calculate, sweep, ions or constants");
     }
     if (request.output && command != Command::sweep) {
         throw UsageError("-o goes with sweep");

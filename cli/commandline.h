@@ -4,6 +4,7 @@
 // typed, then one command runs on that state.
 
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,13 +13,16 @@
 
 namespace ionetta::cli {
 
-enum class Command { calculate, sweep, help, version };
+enum class Command { calculate, sweep, ions, constants, help, version };
 
 struct Request {
     Command command = Command::help;
     CalculatorState state;
-    std::optional<char> separator;      // none: the locale's
-    std::optional<std::string> output;  // none: standard output
+    std::optional<char> separator;           // none: the locale's
+    std::optional<std::string> output;       // none: standard output
+    std::optional<std::string> ion;          // --ion: zvalue and Radius from Kielland's table
+    std::optional<std::string> temperature;  // --temperature: ParamA and ParamB of water
+    std::set<Field> typedFields;             // fields given by their own option win over both
 };
 
 // A command line that does not say what to do; the message says why.

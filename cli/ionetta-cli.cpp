@@ -14,6 +14,7 @@
 #include "calc/errors.h"
 #include "calc/x87.h"
 #include "cli/commandline.h"
+#include "cli/tableoptions.h"
 #include "files/resultsfile.h"
 #include "resources/version.h"
 
@@ -77,10 +78,18 @@ int run(Request& request) {
             std::cout << ionetta::versionText << '\n';
             break;
         case Command::calculate:
+            ionetta::cli::applyTableOptions(request, separator);
             runCalculate(request, separator);
             break;
         case Command::sweep:
+            ionetta::cli::applyTableOptions(request, separator);
             runSweep(request, separator);
+            break;
+        case Command::ions:
+            ionetta::cli::writeIonTable(std::cout, separator);
+            break;
+        case Command::constants:
+            ionetta::cli::writeWaterConstants(std::cout, request, separator);
             break;
     }
     std::cout.flush();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -250,6 +251,152 @@ TEST_F(CliTest, HelpAndVersion) {
     const Outcome version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "1.0.0.0\n");
+}
+
+// The first lines of a one-row sweep to standard output: the field texts a command
+// line gave.
+std::string parameterLines(const Outcome& outcome) {
+    const std::size_t end = outcome.out.find("min, max");
+    return end == std::string::npos ? outcome.out : outcome.out.substr(0, end);
+}
+
+TEST_F(CliTest, IonAndTemperatureGiveTheTextsOfTyping) {
+    const Outcome fromTables = runCli({"--ion", "Ca2+", "--temperature", "37", "calculate"});
+    const Outcome typed =
+        runCli({"--z", "2", "--radius", "6.0", "--A", "0.5210", "--B", "0.3312", "calculate"});
+    EXPECT_EQ(fromTables.status, 0) << fromTables.err;
+    EXPECT_EQ(fromTables.out, "0.3938\n");
+    EXPECT_EQ(fromTables.out, typed.out);
+    EXPECT_EQ(fromTables.err, "");
+}
+
+TEST_F(CliTest, FieldOptionsWinOverIonAndTemperature) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string parameters;
+    };
+    const std::string calciumAt37 =
+        "Z value = 2\r\nParam A = 0.5210\r\nParam B = 0.3312\r\nRadius = 6.0    10<8>xa \r\n";
+    const Case cases[] = {
+        {{"--ion", "Ca2+", "--temperature", "37"}, calciumAt37},
+        {{"--temperature=37", "--ion=calcium"}, calciumAt37},
+        {{"--z", "1", "--ion", "Ca++", "--temperature", "37", "--A", "0.5"},
+         "Z value = 1\r\nParam A = 0.5\r\nParam B = 0.3312\r\nRadius = 6.0    10<8>xa \r\n"},
+        {{"--ion", "Ca+2", "--z", "1", "--B=0.33", "--temperature", "37"},
+         "Z value = 1\r\nParam A = 0.5210\r\nParam B = 0.33\r\nRadius = 6.0    10<8>xa \r\n"},
+        {{"--radius", "9", "--ion", "SO4--"},
+         "Z value = -2\r\nParam A = 0.5092\r\nParam B = 0.3286\r\nRadius = 9    10<8>xa \r\n"},
+        {{"--ion", "H2PO4-", "--decimal-separator", ",", "--temperature", "37,5"},
+         "Z value = -1\r\nParam A = 0,5215\r\nParam B = 0,3313\r\nRadius = 4,0    10<8>xa \r\n"},
+        {{"--temperature", "0", "--ion", "Th4+"},
+         "Z value = 4\r\nParam A = 0.4883\r\nParam B = 0.3241\r\nRadius = 11.0    10<8>xa \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        std::vector<std::string> arguments = c.arguments;
+        const bool comma = std::find(arguments.begin(), arguments.end(), ",") != arguments.end();
+        for (const char* argument : {"--imin", comma ? "0,1" : "0.1", "--imax",
+                                     comma ? "0,1" : "0.1", "--interval", "1", "sweep"}) {
+            arguments.emplace_back(argument);
+        }
+        const Outcome outcome = runCli(arguments);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(parameterLines(outcome), c.parameters);
+    }
+}
+
+TEST_F(CliTest, IonsPrintsKiellandsTable) {
+    const Outcome outcome = runCli({"ions"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string start =
+        "# Ion sizes of Kielland (1937), J. Am. Chem. Soc. 59, 1675; a group Kielland printed "
+        "as 4-4.5 is used as 4.0\n"
+        "name\tformula\tz\tsize\tkielland\tsources\n"
+        "hydrogen ion\tH+\t1\t9.0\t9\tReaktoro; LLNL; Freeze&Cherry-common; "
+        "Freeze&Cherry-Kielland; White2013; Tissue(0.9 nm); phreeqc/wateq4f/minteq.dat 9\n";
+    EXPECT_EQ(outcome.out.substr(0, start.size()), start);
+    EXPECT_NE(outcome.out.find("\nsodium\tNa+\t1\t4.0\t4-4.5\t"), std::string::npos);
+    EXPECT_NE(outcome.out.find("\nsulfate\tSO4-2\t-2\t4.0\t4\t"), std::string::npos);
+    EXPECT_TRUE(outcome.out.ends_with(
+        "\nhydrogen citrate\tHC6H5O7-2\t-2\t4.5\t4.5\tFreeze&Cherry-Kielland (row 4.5)\n"));
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 2 + 93);
+
+    const Outcome comma = runCli({"--decimal-separator", ",", "ions"});
+    EXPECT_NE(comma.out.find("\nrubidium\tRb+\t1\t2,5\t2.5\t"), std::string::npos);
+}
+
+TEST_F(CliTest, ConstantsPrintsAAndBOfWater) {
+    const std::string heading =
+        "# A and B of water, molar scale: Manov, Bates, Hamer and Acree (1943), dielectric "
+        "constant of Wyman and Ingalls (1938)\n"
+        "t (degrees Celsius)\tA\tB\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {{"constants"},
+         "0\t0.4883\t0.3241\n5\t0.4921\t0.3249\n10\t0.4960\t0.3258\n15\t0.5002\t0.3267\n"
+         "20\t0.5046\t0.3276\n25\t0.5092\t0.3286\n30\t0.5139\t0.3297\n35\t0.5189\t0.3307\n"
+         "40\t0.5241\t0.3318\n45\t0.5295\t0.3330\n50\t0.5351\t0.3341\n55\t0.5410\t0.3353\n"
+         "60\t0.5471\t0.3366\n65\t0.5534\t0.3379\n70\t0.5600\t0.3392\n75\t0.5668\t0.3406\n"
+         "80\t0.5739\t0.3420\n85\t0.5814\t0.3435\n90\t0.5891\t0.3450\n95\t0.5972\t0.3466\n"
+         "100\t0.6057\t0.3482\n"},
+        {{"--temperature", "37", "constants"}, "37\t0.5210\t0.3312\n"},
+        {{"constants", "--temperature=37.0"}, "37\t0.5210\t0.3312\n"},
+        {{"--decimal-separator", ",", "--temperature", "36,6", "constants"},
+         "36,6\t0,5206\t0,3311\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const Outcome outcome = runCli(c.arguments);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, heading + c.rows);
+    }
+}
+
+TEST_F(CliTest, UnknownIonsAndTemperaturesAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"--ion", "calcum", "calculate"},
+         "ionetta-cli: --ion: 'calcum' is no ion of Kielland's table; the closest are calcium "
+         "(Ca+2), cesium (Cs+) and barium (Ba+2)"},
+        {{"--ion", "Ca3+", "--z", "3", "--radius", "6", "sweep"},
+         "ionetta-cli: --ion: 'Ca3+' is no ion of Kielland's table; the closest are calcium "
+         "(Ca+2), chromium(III) (Cr+3) and lanthanum (La+3)"},
+        {{"--temperature", "101", "calculate"},
+         "ionetta-cli: --temperature: '101' is outside 0 to 100 degrees Celsius, where A and "
+         "B of water are known"},
+        {{"--temperature", "-0.5", "--A", "0.5", "--B", "0.3", "calculate"},
+         "ionetta-cli: --temperature: '-0.5' is outside 0 to 100 degrees Celsius, where A and "
+         "B of water are known"},
+        {{"--temperature", "37,5", "calculate"},
+         "ionetta-cli: --temperature: '37,5' is not a valid number"},
+        {{"--temperature", "hot", "constants"},
+         "ionetta-cli: --temperature: 'hot' is not a valid number"},
+        {{"--temperature", "200", "constants"},
+         "ionetta-cli: --temperature: '200' is outside 0 to 100 degrees Celsius, where A and "
+         "B of water are known"},
+        {{"calculate", "--ion"}, "ionetta-cli: --ion needs a value"},
+        {{"ions", "constants"}, "ionetta-cli: give one command"},
+        {{"ions", "-o", "x"}, "ionetta-cli: -o goes with sweep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        const Outcome outcome = runCli(c.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), c.firstLine);
+    }
+}
+
+TEST_F(CliTest, HelpShowsTheIonExample) {
+    const Outcome help = runCli({"--help"});
+    EXPECT_NE(help.out.find("\n  ionetta-cli --ion Ca2+ --temperature 37 calculate\n"),
+              std::string::npos);
 }
 
 }  // namespace
