@@ -22,6 +22,7 @@
 #include "ui/appearance.h"
 #include "ui/commandguard.h"
 #include "ui/decimalseparator.h"
+#include "ui/fieldmenus.h"
 #include "ui/resultsgrid.h"
 
 TForm1* Form1 = nullptr;
@@ -61,6 +62,8 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
     m_state.table().setRowMemory(ionetta::largePageRowMemory());
 
     createControls();
+    new ionetta::ui::FieldMenus(
+        {zvalue, Radius, ParamA, ParamB}, [this] { return m_separator; }, this);
     createMenu();
     setTabOrder();
     connectHandlers();

@@ -1,0 +1,185 @@
+#include "ui/fieldmenus.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <map>
+
+#include "calc/ions.h"
+#include "calc/water.h"
+
+namespace ionetta::ui {
+
+namespace {
+
+constexpr int temperatureStep = 5;
+constexpr int temperatureDecimals = 2;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A formula as chemists write it: counts as subscripts, the charge as superscript,
+// H₂PO₄⁻ for the table's H2PO4-.
+QString writtenFormula(const Ion& ion) {
+    static const QString subscripts = QStringLiteral("₀₁₂₃₄₅₆₇₈₉");
+    static const QString superscripts = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    const std::string& formula = ion.formula;
+    const std::size_t chargeAt = formula.find_last_of("+-");
+    QString written;
+    for (std::size_t i = 0; i < chargeAt; ++i) {
+        const char c = formula[i];
+        written += c >= '0' && c <= '9' ? subscripts[c - '0'] : QChar::fromLatin1(c);
+    }
+    const int magnitude = std::abs(ion.charge);
+    if (magnitude > 1) {
+        written += superscripts[magnitude];
+    }
+    written += ion.charge > 0 ? QStringLiteral("⁺") : QStringLiteral("⁻");
+    return written;
+}
+
+QString chargeTitle(int charge) {
+    return QStringLiteral("z = %1%2")
+        .arg(charge > 0 ? QStringLiteral("+") : QStringLiteral("−"))
+        .arg(std::abs(charge));
+}
+
+// "calcium (Ca²⁺)", with the size on the right: "6.0", or "4.0 (4–4.5)" where
+// Kielland printed a group.
+QString ionEntry(const Ion& ion, char separator) {
+    QString size = fromUtf8(sizeText(ion, separator));
+    if (ion.kiellandGroup.find('-') != std::string::npos) {
+        QString group = fromUtf8(ion.kiellandGroup);
+        group.replace(QLatin1Char('-'), QStringLiteral("–"));
+        group.replace(QLatin1Char('.'), QLatin1Char(separator));
+        size += QStringLiteral(" (%1)").arg(group);
+    }
+    return QStringLiteral("%1 (%2)\t%3").arg(fromUtf8(ion.name), writtenFormula(ion), size);
+}
+
+QString waterEntry(int celsius, char separator) {
+    const WaterConstantTexts texts = waterConstantTexts(celsius, separator);
+    return QStringLiteral("%1 °C\tA %2, B %3")
+        .arg(celsius)
+        .arg(fromUtf8(texts.a), fromUtf8(texts.b));
+}
+
+// Replaces the whole text as typing over a selection does: the edit's undo takes
+// it back, and the field's state follows through textChanged.
+void setAsTyped(QLineEdit* edit, const std::string& text) {
+    edit->selectAll();
+    edit->insert(QString::fromStdString(text));
+    edit->setCursorPosition(0);
+}
+
+}  // namespace
+
+FieldMenus::FieldMenus(const Edits& edits, std::function<char()> separator, QObject* parent)
+    : QObject(parent), m_edits(edits), m_separator(std::move(separator)) {
+    const auto install = [this](QLineEdit* edit, void (FieldMenus::*addItems)(QMenu*)) {
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(
+            edit, &QWidget::customContextMenuRequested, this,
+            [this, edit, addItems](const QPoint& position) { showMenu(edit, position, addItems); });
+    };
+    install(m_edits.zvalue, &FieldMenus::addIonMenu);
+    install(m_edits.radius, &FieldMenus::addIonMenu);
+    install(m_edits.paramA, &FieldMenus::addWaterMenu);
+    install(m_edits.paramB, &FieldMenus::addWaterMenu);
+
+    const QString ionHint = QStringLiteral(
+        "Right-click for Kielland's table of ions (1937), which sets z and the "
+        "ion size together.");
+    const QString waterHint =
+        QStringLiteral("Right-click for A and B of water from 0 to 100 °C, which sets both.");
+    m_edits.zvalue->setToolTip(QStringLiteral("The charge number z of the ion.\n") + ionHint);
+    m_edits.radius->setToolTip(
+        QStringLiteral("The ion size 10⁸ × å, with å in cm: å in ångström.\n") + ionHint);
+    m_edits.paramA->setToolTip(QStringLiteral("The Debye–Hückel parameter A, in (L/mol)^½.\n") +
+                               waterHint);
+    m_edits.paramB->setToolTip(
+        QStringLiteral("The Debye–Hückel parameter B, in (L/mol)^½ per 10⁻⁸ cm.\n") + waterHint);
+}
+
+// The edit box's own menu, with the table added at its end.
+void FieldMenus::showMenu(QLineEdit* edit, const QPoint& position,
+                          void (FieldMenus::*addItems)(QMenu*)) {
+    QMenu* menu = edit->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("FieldMenu"));
+    menu->addSeparator();
+    (this->*addItems)(menu);
+    menu->popup(edit->mapToGlobal(position));
+}
+
+void FieldMenus::addIonMenu(QMenu* menu) {
+    QMenu* ions = menu->addMenu(QStringLiteral("Ion (Kielland 1937)"));
+    const char separator = m_separator();
+    // Cations first, then anions, each by growing charge.
+    const auto order = [](int a, int b) {
+        return (a < 0) != (b < 0) ? a > 0 : std::abs(a) < std::abs(b);
+    };
+    std::map<int, QMenu*, decltype(order)> byCharge(order);
+    for (const Ion& ion : ionTable()) {
+        byCharge.try_emplace(ion.charge, nullptr);
+    }
+    for (auto& [charge, submenu] : byCharge) {
+        submenu = ions->addMenu(chargeTitle(charge));
+    }
+    for (const Ion& ion : ionTable()) {
+        QAction* action = byCharge.at(ion.charge)->addAction(ionEntry(ion, separator));
+        action->setData(QString::fromStdString(ion.formula));
+        connect(action, &QAction::triggered, this, [this, &ion] { chooseIon(ion); });
+    }
+    ions->addSeparator();
+    QString note = QStringLiteral(
+        "Sizes 10⁸ × å of Kielland (1937); a group printed 4–4.5 is "
+        "used as 4.0");
+    note.replace(QLatin1Char('.'), QLatin1Char(separator));
+    ions->addAction(note)->setEnabled(false);
+}
+
+void FieldMenus::addWaterMenu(QMenu* menu) {
+    QMenu* water = menu->addMenu(QStringLiteral("Water at"));
+    const char separator = m_separator();
+    for (int celsius = 0; celsius <= 100; celsius += temperatureStep) {
+        QAction* action = water->addAction(waterEntry(celsius, separator));
+        action->setData(celsius);
+        connect(action, &QAction::triggered, this, [this, celsius] { chooseTemperature(celsius); });
+    }
+    water->addSeparator();
+    connect(water->addAction(QStringLiteral("Temperature…")), &QAction::triggered, this,
+            &FieldMenus::askTemperature);
+}
+
+void FieldMenus::chooseIon(const Ion& ion) {
+    setAsTyped(m_edits.zvalue, chargeText(ion));
+    setAsTyped(m_edits.radius, sizeText(ion, m_separator()));
+}
+
+void FieldMenus::chooseTemperature(double celsius) {
+    const WaterConstantTexts texts = waterConstantTexts(celsius, m_separator());
+    setAsTyped(m_edits.paramA, texts.a);
+    setAsTyped(m_edits.paramB, texts.b);
+}
+
+void FieldMenus::askTemperature() {
+    QInputDialog dialog(m_edits.paramA->window());
+    dialog.setObjectName(QStringLiteral("TemperatureDialog"));
+    dialog.setWindowTitle(QStringLiteral("Water at"));
+    dialog.setLabelText(QStringLiteral("Temperature of the water, 0 to 100 °C:"));
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setDoubleRange(minWaterTemperature, maxWaterTemperature);
+    dialog.setDoubleDecimals(temperatureDecimals);
+    dialog.setDoubleValue(m_lastTemperature);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    m_lastTemperature = dialog.doubleValue();
+    chooseTemperature(m_lastTemperature);
+}
+
+}  // namespace ionetta::ui
