@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The bash completion of ionetta-cli, run through bash-completion as a shell
+# would: it parses, offers exactly the options and commands that the program's
+# own --help lists, file names after -o, and nothing where a number is typed.
+# Usage: completion_test.sh COMPLETION-FILE IONETTA-CLI
+set -uo pipefail
+
+completion_file=$(realpath "$1")
+program=$2
+skipped=77
+
+bash -n "$completion_file" || {
+  echo "FAIL: $completion_file does not parse" >&2
+  exit 1
+}
+
+bash_completion=/usr/share/bash-completion/bash_completion
+if [ ! -r "$bash_completion" ]; then
+  echo "bash-completion is not installed" >&2
+  exit $skipped
+fi
+# shellcheck source=/dev/null
+source "$bash_completion"
+# shellcheck source=/dev/null
+source "$completion_file"
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The sorted offers, one a line, for a command line whose last word is the one
+# being completed.
+offers() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  _ionetta_cli ionetta-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+  [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\n' "${COMPREPLY[@]}" | sort
+}
+
+expect_offers() {
+  local expected=$1
+  shift
+  local got
+  got=$(offers "$@")
+  [ "$got" = "$expected" ] || fail "completing '$*': offers [${got//$'\n'/ }], expected [${expected//$'\n'/ }]"
+}
+
+help_text=$("$program" --help) || {
+  echo "FAIL: $program --help" >&2
+  exit 1
+}
+help_options=$(grep -oE -- '(^|[^[:alnum:]-])--?[[:alpha:]][[:alnum:]-]*' <<<"$help_text" |
+  sed 's/^[^-]*//' | sort -u)
+help_commands=$(sed -nE 's/^  ([a-z]+)  .*/\1/p' <<<"$help_text" | sort -u)
+[ -n "$help_options" ] || fail "no options found in --help"
+[ -n "$help_commands" ] || fail "no commands found in --help"
+
+expect_offers "$help_options" ionetta-cli -
+expect_offers "$help_commands" ionetta-cli ''
+expect_offers "--help" ionetta-cli --he
+expect_offers "--imax
+--imin" ionetta-cli --z 1 --im
+expect_offers "sweep" ionetta-cli --z 2 sw
+# After a number option comes its text; a command given ends the commands.
+expect_offers "" ionetta-cli --z ''
+expect_offers "" ionetta-cli --decimal-separator ''
+expect_offers "" ionetta-cli calculate ''
+# A command's name given as an option's text is no command.
+expect_offers "$help_commands" ionetta-cli --z sweep ''
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+mkdir "$folder/runs"
+touch "$folder/table.txt" "$folder/tables.tsv"
+cd "$folder" || exit 1
+expect_offers "runs
+table.txt
+tables.tsv" ionetta-cli sweep -o ''
+expect_offers "table.txt
+tables.tsv" ionetta-cli sweep -o ta
+
+[ "$failures" -eq 0 ] || exit 1
+echo "ok: completion offers the options and commands of --help, and files after -o"
