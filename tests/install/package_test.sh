@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The built Debian package, unpacked into a scratch root as dpkg would install
+# it: both programs and every file beside them are there, the command-line
+# program computes, and the manual pages and the completion are readable.
+# Usage: package_test.sh IONETTA.deb   (scripts/package runs it)
+set -uo pipefail
+
+deb=$(realpath "$1")
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+dpkg -x "$deb" "$root" || {
+  echo "FAIL: dpkg -x $deb" >&2
+  exit 1
+}
+
+app_id=io.github.ionetta.Ionetta
+installed=(
+  usr/bin/ionetta
+  usr/bin/ionetta-cli
+  usr/share/applications/$app_id.desktop
+  usr/share/metainfo/$app_id.metainfo.xml
+  usr/share/icons/hicolor/scalable/apps/$app_id.svg
+  usr/share/icons/hicolor/16x16/apps/$app_id.png
+  usr/share/icons/hicolor/24x24/apps/$app_id.png
+  usr/share/icons/hicolor/32x32/apps/$app_id.png
+  usr/share/icons/hicolor/48x48/apps/$app_id.png
+  usr/share/icons/hicolor/256x256/apps/$app_id.png
+  usr/share/man/man1/ionetta.1.gz
+  usr/share/man/man1/ionetta-cli.1.gz
+  usr/share/bash-completion/completions/ionetta-cli
+  usr/share/doc/ionetta/copyright
+)
+for path in "${installed[@]}"; do
+  [ -f "$root/$path" ] || fail "the package does not install /$path"
+done
+
+result=$(LC_ALL=C.UTF-8 "$root/usr/bin/ionetta-cli" calculate)
+[ "$result" = "0.7696" ] || fail "installed ionetta-cli calculate gives '$result', expected 0.7696"
+
+for page in ionetta ionetta-cli; do
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man -l "$root/usr/share/man/man1/$page.1.gz" 2>&1)
+  grep -q "^NAME" <<<"$text" && grep -q "^       $page - " <<<"$text" ||
+    fail "man $page does not show its page: $text"
+done
+
+bash -n "$root/usr/share/bash-completion/completions/ionetta-cli" ||
+  fail "the installed completion does not parse"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q "libqt6widgets6" <<<"$depends" || fail "Depends lacks Qt Widgets: $depends"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "ok: $(basename "$deb") installs both programs and their files; ionetta-cli calculate gives 0.7696"
