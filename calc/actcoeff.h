@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/extended.h"
+
 namespace ionetta {
 
 // The activity coefficient of one ion by the extended Debye-Hueckel equation,
@@ -17,8 +19,8 @@ public:
     double operator()(double i) const;
 
 private:
-    long double m_chargeTerm;  // (a * z) * z
-    long double m_sizeTerm;    // b * r
+    Extended m_chargeTerm;  // (a * z) * z
+    Extended m_sizeTerm;    // b * r
 };
 
 }  // namespace ionetta

@@ -7,7 +7,7 @@
 
 #include "calc/actcoeff.h"
 #include "calc/errors.h"
-#include "calc/x87.h"
+#include "calc/extended.h"
 
 namespace ionetta {
 
@@ -19,7 +19,7 @@ double readField(const CalculatorState& state, Field field, char separator) {
 
 // The number of whole steps from min to max, rounded to the nearest.
 std::int64_t stepCount(double min, double max, double interval) {
-    const long double difference = static_cast<long double>(max) - min;
+    const Extended difference = Extended(max) - min;
     if (interval == 0) {
         if (difference == 0) {
             throw InvalidOperationError();
@@ -36,7 +36,7 @@ constexpr std::int64_t fewestPoints = std::numeric_limits<std::int32_t>::min();
 }  // namespace
 
 void calculate(CalculatorState& state, char separator) {
-    x87::useProgramEnvironment();
+    useProgramEnvironment();
     const ActivityCoefficient coefficient = readIonParameters(state, separator);
     const double i1 = readField(state, Field::Ionic_Strength, separator);
     const double value = roundTo4Decimals(coefficient(i1));
@@ -80,7 +80,7 @@ struct PointNumbers {
 // accumulates along the table; the coefficient uses the unrounded ionic strength.
 PointNumbers computePoint(const SweepRange& range, const ActivityCoefficient& coefficient,
                           std::int32_t point) {
-    const long double exact = static_cast<long double>(point - 1) * range.interval + range.min;
+    const Extended exact = Extended(point - 1) * range.interval + range.min;
     const double i1 = storeAsDouble(exact);
     const RoundedValue value = roundToDecimals(coefficient(i1), 4);
     return {roundToDecimals(i1, 8), value};
@@ -171,7 +171,7 @@ private:
 }  // namespace
 
 void sweep(CalculatorState& state, char separator) {
-    x87::useProgramEnvironment();
+    useProgramEnvironment();
     TableSink table(state.table());
     runSweep(state, separator, table);
 }

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "calc/errors.h"
+#include "calc/extended.h"
 #include "calc/fixedtext.h"
-#include "calc/x87.h"
 
 namespace ionetta {
 
@@ -381,9 +381,9 @@ std::vector<Ion> parseIonTable(std::string_view text) {
 
 const std::vector<Ion>& ionTable() {
     static const std::vector<Ion> table = [] {
-        // The sizes are read and rounded as field texts are, in the program's x87
+        // The sizes are read and rounded as field texts are, in the program's arithmetic
         // environment.
-        x87::useProgramEnvironment();
+        useProgramEnvironment();
         return parseIonTable(data::ionTableText);
     }();
     return table;

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "calc/errors.h"
-#include "calc/x87.h"
 
 namespace ionetta {
 
@@ -13,25 +12,27 @@ namespace {
 
 // Powers of ten as the nearest extended values, applied as at most three factors:
 // 10^(n mod 32), 10^(32 * (n / 32 mod 16)) and 10^(512 * (n / 512)).
-constexpr std::array<long double, 32> powersOfTenBelow32{
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
+const std::array<Extended, 32> powersOfTenBelow32{
+    1e0_ext,  1e1_ext,  1e2_ext,  1e3_ext,  1e4_ext,  1e5_ext,  1e6_ext,  1e7_ext,
+    1e8_ext,  1e9_ext,  1e10_ext, 1e11_ext, 1e12_ext, 1e13_ext, 1e14_ext, 1e15_ext,
+    1e16_ext, 1e17_ext, 1e18_ext, 1e19_ext, 1e20_ext, 1e21_ext, 1e22_ext, 1e23_ext,
+    1e24_ext, 1e25_ext, 1e26_ext, 1e27_ext, 1e28_ext, 1e29_ext, 1e30_ext, 1e31_ext,
 };
-constexpr std::array<long double, 16> powersOfTenBy32{
-    1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
-    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L,
+const std::array<Extended, 16> powersOfTenBy32{
+    1e0_ext,   1e32_ext,  1e64_ext,  1e96_ext,  1e128_ext, 1e160_ext, 1e192_ext, 1e224_ext,
+    1e256_ext, 1e288_ext, 1e320_ext, 1e352_ext, 1e384_ext, 1e416_ext, 1e448_ext, 1e480_ext,
 };
-constexpr std::array<long double, 10> powersOfTenBy512{
-    1e0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L,
+const std::array<Extended, 10> powersOfTenBy512{
+    1e0_ext,    1e512_ext,  1e1024_ext, 1e1536_ext, 1e2048_ext,
+    1e2560_ext, 1e3072_ext, 1e3584_ext, 1e4096_ext, 1e4608_ext,
 };
 
 // value * 10^n, each factor rounded to extended. A factor beyond the extended range
 // makes a product infinite and a quotient zero.
-long double scaleByPowerOfTen(long double value, long long n) {
+Extended scaleByPowerOfTen(Extended value, long long n) {
     const bool divide = n < 0;
     const unsigned long long magnitude = divide ? -static_cast<unsigned long long>(n) : n;
-    const auto apply = [&](long double factor) {
+    const auto apply = [&](const Extended& factor) {
         value = divide ? value / factor : value * factor;
     };
     if (magnitude % 32 != 0) {
@@ -42,7 +43,7 @@ long double scaleByPowerOfTen(long double value, long long n) {
     }
     const unsigned long long bigIndex = magnitude / 512;
     if (bigIndex >= powersOfTenBy512.size()) {
-        return value == 0 ? value : divide ? 0.0L * value : value * HUGE_VALL;
+        return value == 0 ? value : divide ? Extended(0.0) * value : value * infinity();
     }
     if (bigIndex != 0) {
         apply(powersOfTenBy512[bigIndex]);
@@ -122,16 +123,16 @@ constexpr std::uint64_t tenToThe14 = 100'000'000'000'000ULL;
 constexpr std::uint64_t tenToThe15 = 1'000'000'000'000'000ULL;
 
 // The first 18 significant digits of a positive finite value, as an integer.
-std::uint64_t leadingDigits(long double magnitude, int scale) {
+std::uint64_t leadingDigits(Extended magnitude, int scale) {
     // A first guess of the scale may give up to 10^19, past the signed range: the
     // store then gives 2^63, which is too large as well and so still asks for a
     // smaller scale.
     return static_cast<std::uint64_t>(
-        x87::toInteger(x87::roundToIntegral(scaleByPowerOfTen(magnitude, scale))));
+        roundToIntegral(scaleByPowerOfTen(magnitude, scale)).toInteger());
 }
 
 DecimalDigits significantDigits(double value) {
-    const long double magnitude = std::fabs(static_cast<long double>(value));
+    const Extended magnitude = abs(Extended(value));
     // log10(2) underestimates slightly, so the first guess is off by at most one.
     int scale = 17 - static_cast<int>(std::floor(std::ilogb(value) * 0.30102999566398119521));
     std::uint64_t digits = leadingDigits(magnitude, scale);
@@ -261,7 +262,7 @@ void raiseInvalidOperation() {
 }
 
 double RoundedValue::value() const {
-    return static_cast<double>(static_cast<long double>(units) / decimalMultiplier(decimals));
+    return (Extended(units) / decimalMultiplier(decimals)).toDouble();
 }
 
 double roundTo4Decimals(double value) {
@@ -277,7 +278,7 @@ double readNumberText(std::string_view text, char separator) {
     reader.skipSpaces();
     const bool negative = reader.takeSign();
     bool consumed = false;
-    long double digits = 0;
+    Extended digits = 0;
     while (reader.nextIsDigit()) {
         digits = digits * 10 + reader.takeDigit();
         consumed = true;
@@ -298,11 +299,11 @@ double readNumberText(std::string_view text, char separator) {
         exponent = readExponent(reader);
     }
     reader.skipSpaces();
-    if (!reader.atEnd() || std::isinf(digits)) {
+    if (!reader.atEnd() || isInfinite(digits)) {
         throw ConversionError(text);
     }
-    const long double value = scaleByPowerOfTen(digits, exponent - fractionDigits);
-    if (std::isinf(value)) {
+    const Extended value = scaleByPowerOfTen(digits, exponent - fractionDigits);
+    if (isInfinite(value)) {
         throw ConversionError(text);
     }
     return storeAsDouble(negative ? -value : value);

@@ -1,9 +1,9 @@
 #pragma once
 
-// The numeric conventions every command shares: the arithmetic is x87 extended
-// precision (64-bit significand) with ties to even, results are stored as doubles,
-// and number texts are read and written with the user's decimal separator, which
-// callers pass in: nothing here consults the C library's locale.
+// The numeric conventions every command shares: the arithmetic is extended
+// precision (calc/extended.h: a 64-bit significand) with ties to even, results are stored as
+// doubles, and number texts are read and written with the user's decimal separator, which callers
+// pass in: nothing here consults the C library's locale.
 
 #include <cmath>
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/x87.h"
+#include "calc/extended.h"
 
 namespace ionetta {
 
@@ -22,8 +22,8 @@ namespace ionetta {
 // OverflowError beyond the double range; a value too small becomes a denormal or 0.
 // Inline: the sweep stores three values a point, and a call would pass each through
 // memory.
-inline double storeAsDouble(long double value) {
-    const double stored = static_cast<double>(value);
+inline double storeAsDouble(Extended value) {
+    const double stored = value.toDouble();
     if (std::isinf(stored)) {
         raiseOverflow();
     }
@@ -32,12 +32,15 @@ inline double storeAsDouble(long double value) {
 
 // Nearest integer, ties to even. Raises InvalidOperationError outside the
 // signed 64-bit range.
-inline std::int64_t roundHalfEven(long double value) {
-    const long double integral = x87::roundToIntegral(value);
-    if (!(integral >= -0x1p63L && integral < 0x1p63L)) {
+inline const Extended smallestInteger = -0x1p63_ext;
+inline const Extended integerLimit = 0x1p63_ext;
+
+inline std::int64_t roundHalfEven(Extended value) {
+    const Extended integral = roundToIntegral(value);
+    if (!(integral >= smallestInteger && integral < integerLimit)) {
         raiseInvalidOperation();
     }
-    return x87::toInteger(integral);
+    return integral.toInteger();
 }
 
 // A value rounded to a fixed number of decimals, kept together with its digits so
@@ -51,16 +54,17 @@ struct RoundedValue {
 };
 
 // 10^decimals for the fixed-decimal roundings, exact in extended precision.
-inline long double decimalMultiplier(int decimals) {
-    constexpr long double multipliers[] = {1e0L, 1e1L, 1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
-                                           1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L};
-    return multipliers[decimals];
+inline const Extended decimalMultipliers[] = {
+    1e0_ext, 1e1_ext, 1e2_ext,  1e3_ext,  1e4_ext,  1e5_ext,  1e6_ext,  1e7_ext,
+    1e8_ext, 1e9_ext, 1e10_ext, 1e11_ext, 1e12_ext, 1e13_ext, 1e14_ext, 1e15_ext};
+inline const Extended& decimalMultiplier(int decimals) {
+    return decimalMultipliers[decimals];
 }
 
 // value := round-half-even(value * 10^k) / 10^k, both steps in extended precision.
 // Inline, like the two above, because the sweep rounds two values a point.
 inline RoundedValue roundToDecimals(double value, int decimals) {
-    return {roundHalfEven(static_cast<long double>(value) * decimalMultiplier(decimals)), decimals};
+    return {roundHalfEven(Extended(value) * decimalMultiplier(decimals)), decimals};
 }
 double roundTo4Decimals(double value);
 double roundTo8Decimals(double value);

@@ -12,7 +12,7 @@
 #include "calc/commands.h"
 #include "calc/decimalseparator.h"
 #include "calc/errors.h"
-#include "calc/x87.h"
+#include "calc/extended.h"
 #include "cli/commandline.h"
 #include "cli/tableoptions.h"
 #include "files/resultsfile.h"
@@ -62,7 +62,7 @@ private:
 };
 
 void runSweep(const Request& request, char separator) {
-    ionetta::x87::useProgramEnvironment();
+    ionetta::useProgramEnvironment();
     ResultsFileSink file(request);
     ionetta::runSweep(request.state, separator, file);
     file.commit();

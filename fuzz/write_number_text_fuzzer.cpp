@@ -168,7 +168,8 @@ void checkRoundHalfEven(long double value) {
     char shownValue[64];
     std::snprintf(shownValue, sizeof shownValue, "%La", value);
     try {
-        const std::int64_t rounded = ionetta::roundHalfEven(value);
+        const std::int64_t rounded =
+            ionetta::roundHalfEven(ionetta::Extended::fromLongDouble(value));
         check(fits && static_cast<long double>(rounded) == nearest,
               "rounding gives the nearest integer, ties to even", shownValue);
     } catch (const ionetta::InvalidOperationError&) {

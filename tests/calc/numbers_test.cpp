@@ -217,10 +217,10 @@ TEST(FixedDecimalRounding, ProductsOutsideTheIntegerRangeAreInvalid) {
     EXPECT_THROW(roundTo4Decimals(1e15), InvalidOperationError);
     EXPECT_THROW(roundTo8Decimals(-1e11), InvalidOperationError);
     EXPECT_NO_THROW(roundTo4Decimals(9e14));
-    EXPECT_THROW(roundHalfEven(0x1p63L), InvalidOperationError);
-    EXPECT_EQ(roundHalfEven(-0x1p63L), INT64_MIN);
-    EXPECT_EQ(roundHalfEven(2.5L), 2);
-    EXPECT_EQ(roundHalfEven(-3.5L), -4);
+    EXPECT_THROW(roundHalfEven(0x1p63_ext), InvalidOperationError);
+    EXPECT_EQ(roundHalfEven(-0x1p63_ext), INT64_MIN);
+    EXPECT_EQ(roundHalfEven(2.5_ext), 2);
+    EXPECT_EQ(roundHalfEven(-3.5_ext), -4);
 }
 
 }  // namespace
