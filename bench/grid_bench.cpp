@@ -1,9 +1,10 @@
 // How long the results grid takes to show a table a sweep has just filled, the
-// part of Compute Multi-Values after the sweep itself.
+// part of Compute Multi-Values after the sweep itself, and to copy a whole table.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 
 #include "calc/commands.h"
 #include "platform/rowmemory.h"
@@ -33,6 +34,31 @@ void BM_showSweptTable(benchmark::State& state) {
 BENCHMARK(BM_showSweptTable)
     ->Arg(1'000'001)
     ->Arg(10'000'001)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Select All and Copy: the table's text built and handed to the clipboard.
+void BM_copyWholeTable(benchmark::State& state) {
+    const auto points = state.range(0);
+    ionetta::CalculatorState calculator;
+    calculator.table().setRowMemory(ionetta::largePageRowMemory());
+    calculator.setText(ionetta::Field::Imax, std::to_string(points - 1));
+    calculator.setText(ionetta::Field::Iinterval, "1");
+    ionetta::sweep(calculator, '.');
+    ionetta::ui::ResultsGrid grid(calculator.table());
+    grid.showTable();
+    for (auto _ : state) {
+        grid.selectAll();
+        grid.copySelection();
+        state.PauseTiming();
+        QGuiApplication::clipboard()->clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_copyWholeTable)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

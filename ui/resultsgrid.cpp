@@ -1,7 +1,15 @@
 #include "ui/resultsgrid.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <climits>
 
 #include "calc/resultstable.h"
 
@@ -104,7 +112,7 @@ bool ResultsTableModel::tableChanged() {
 }
 
 ResultsGrid::ResultsGrid(const ResultsTable& table, QWidget* parent)
-    : QTableView(parent), m_model(new ResultsTableModel(table, this)) {
+    : QTableView(parent), m_table(table), m_model(new ResultsTableModel(table, this)) {
     setModel(m_model);
     setItemDelegate(new IndentedTextDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -133,6 +141,81 @@ ResultsGrid::ResultsGrid(const ResultsTable& table, QWidget* parent)
     showFixedRow(m_model->hasFixedRow());
 
     setCurrentCell(0, 0);
+    createActions();
+    // Any other selection than Select All's leaves the header row out.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_headerSelected = false; });
+}
+
+void ResultsGrid::createActions() {
+    copyAction = new QAction(QStringLiteral("&Copy"), this);
+    copyAction->setObjectName(QStringLiteral("copyAction"));
+    copyAction->setShortcut(QKeySequence::Copy);
+    connect(copyAction, &QAction::triggered, this, &ResultsGrid::copySelection);
+
+    selectAllAction = new QAction(QStringLiteral("Select &All"), this);
+    selectAllAction->setObjectName(QStringLiteral("selectAllAction"));
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    connect(selectAllAction, &QAction::triggered, this, &ResultsGrid::selectAll);
+
+    plotAction = new QAction(QStringLiteral("&Plot…"), this);
+    plotAction->setObjectName(QStringLiteral("plotAction"));
+    connect(plotAction, &QAction::triggered, this, &ResultsGrid::plotRequested);
+
+    for (QAction* action : {copyAction, selectAllAction, plotAction}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        addAction(action);
+    }
+}
+
+void ResultsGrid::contextMenuEvent(QContextMenuEvent* event) {
+    plotAction->setEnabled(m_plotAvailable && m_plotAvailable());
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("gridMenu"));
+    menu.addAction(copyAction);
+    menu.addAction(selectAllAction);
+    menu.addSeparator();
+    menu.addAction(plotAction);
+    menu.exec(event->globalPos());
+}
+
+void ResultsGrid::selectAll() {
+    QTableView::selectAll();
+    m_headerSelected = true;
+}
+
+CellBlock ResultsGrid::selectedBlock() const {
+    int top = INT_MAX;
+    int bottom = -1;
+    int left = INT_MAX;
+    int right = -1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
+    }
+    if (bottom < 0) {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid()) {
+            return {0, -1, 0, -1};
+        }
+        top = bottom = current.row();
+        left = right = current.column();
+    }
+    const int fixedRows = m_model->hasFixedRow() ? 1 : 0;
+    const bool headerRow =
+        m_headerSelected && fixedRows > 0 && top == 0 && bottom == m_model->rowCount() - 1;
+    return {left, right, headerRow ? 0 : top + fixedRows, bottom + fixedRows};
+}
+
+void ResultsGrid::copySelection() {
+    const CellBlock block = selectedBlock();
+    if (block.lastColumn < block.firstColumn) {
+        return;
+    }
+    QGuiApplication::clipboard()->setMimeData(
+        tabSeparatedMimeData(tabSeparatedText(m_table, block)));
 }
 
 void ResultsGrid::showTable() {

@@ -7,6 +7,13 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+#include <functional>
+#include <utility>
+
+#include "ui/tablecopy.h"
+
+class QAction;
+
 namespace ionetta {
 class ResultsTable;
 }
@@ -40,11 +47,22 @@ private:
     int m_shownRows;
 };
 
+// Its context menu offers Copy, Select All and Plot…; Ctrl+C and Ctrl+A work from
+// the keyboard.
 class ResultsGrid : public QTableView {
     Q_OBJECT
 
 public:
     explicit ResultsGrid(const ResultsTable& table, QWidget* parent = nullptr);
+
+    QAction* copyAction;
+    QAction* selectAllAction;
+    QAction* plotAction;
+
+    // Plot… is offered only while this says the table holds points to plot.
+    void setPlotAvailable(std::function<bool()> available) {
+        m_plotAvailable = std::move(available);
+    }
 
     ResultsTableModel* tableModel() const { return m_model; }
 
@@ -55,11 +73,30 @@ public:
     // The current cell in table coordinates (row 0 is the header row).
     QPoint currentCell() const;
 
+    // The selected cells' bounding block, or the current cell when none is
+    // selected; no column when there is neither. The header row belongs to it after
+    // Select All.
+    CellBlock selectedBlock() const;
+    // Puts the selected block on the clipboard as TAB-separated text.
+    void copySelection();
+
+    void selectAll() override;
+
+signals:
+    void plotRequested();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    void createActions();
     void setCurrentCell(int column, int modelRow);
     void showFixedRow(bool shown);
 
+    const ResultsTable& m_table;
     ResultsTableModel* m_model;
+    std::function<bool()> m_plotAvailable;
+    bool m_headerSelected = false;
 };
 
 }  // namespace ionetta::ui

@@ -1,0 +1,161 @@
+// Copy and Select All in the results grid: the text the clipboard gets, from the
+// keyboard and from the grid's context menu.
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "calc/resultstable.h"
+#include "tests/ui/programwindows.h"
+#include "ui/resultsgrid.h"
+
+using ionetta::ui::ResultsGrid;
+
+class GridCopyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void copiedBlock_data();
+    void copiedBlock();
+    void selectAllCopiesTheWholeTable();
+    void headerLeftOutAfterAnotherSelection();
+    void cutTable();
+    void bothFlavoursHoldTheText();
+    void contextMenuActions();
+
+private:
+    TForm1& form() { return m_windows->form(); }
+    ResultsGrid* grid() { return form().StringGrid1; }
+    void sweep(const char* min, const char* max, const char* interval);
+    void selectBlock(int top, int left, int bottom, int right);
+    QString copied();
+
+    std::unique_ptr<ProgramWindows> m_windows;
+};
+
+void GridCopyTest::init() {
+    m_windows = std::make_unique<ProgramWindows>();
+    form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QGuiApplication::clipboard()->clear();
+}
+
+void GridCopyTest::cleanup() {
+    m_windows.reset();
+}
+
+void GridCopyTest::sweep(const char* min, const char* max, const char* interval) {
+    form().Imin->setText(QString::fromLatin1(min));
+    form().Imax->setText(QString::fromLatin1(max));
+    form().Iinterval->setText(QString::fromLatin1(interval));
+    QTest::mouseClick(form().Button1, Qt::LeftButton);
+}
+
+// Model rows: row 0 is the first row below the header.
+void GridCopyTest::selectBlock(int top, int left, int bottom, int right) {
+    QAbstractItemModel* model = grid()->model();
+    grid()->setCurrentIndex(model->index(top, left));
+    grid()->selectionModel()->select(
+        QItemSelection(model->index(top, left), model->index(bottom, right)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+QString GridCopyTest::copied() {
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+}
+
+void GridCopyTest::copiedBlock_data() {
+    QTest::addColumn<QRect>("cells");  // columns as x, model rows as y
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("one cell, alone") << QRect(QPoint(1, 2), QPoint(1, 2)) << "0.9517";
+    QTest::newRow("two rows") << QRect(QPoint(0, 1), QPoint(1, 2))
+                              << "0.001\t0.965\n0.002\t0.9517\n";
+    QTest::newRow("one column") << QRect(QPoint(0, 0), QPoint(0, 3)) << "0\n0.001\n0.002\n0.003\n";
+    QTest::newRow("every data row") << QRect(QPoint(0, 0), QPoint(1, 3))
+                                    << "0\t1\n0.001\t0.965\n0.002\t0.9517\n0.003\t0.9419\n";
+}
+
+void GridCopyTest::copiedBlock() {
+    QFETCH(QRect, cells);
+    QFETCH(QString, text);
+    sweep("0", "0.003", "0.001");
+    selectBlock(cells.top(), cells.left(), cells.bottom(), cells.right());
+    QCOMPARE(copied(), text);
+    // Copying leaves the grid as it was.
+    QCOMPARE(grid()->model()->rowCount(), 4);
+    QCOMPARE(grid()->selectionModel()->selectedIndexes().size(), cells.width() * cells.height());
+}
+
+void GridCopyTest::selectAllCopiesTheWholeTable() {
+    sweep("0", "0.003", "0.001");
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(copied(), QStringLiteral("Ionic Strength\tActivity Coeff\n"
+                                      "0\t1\n0.001\t0.965\n0.002\t0.9517\n0.003\t0.9419\n"));
+}
+
+void GridCopyTest::headerLeftOutAfterAnotherSelection() {
+    sweep("0", "0.003", "0.001");
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    selectBlock(0, 0, 3, 1);
+    QCOMPARE(copied(), QStringLiteral("0\t1\n0.001\t0.965\n0.002\t0.9517\n0.003\t0.9419\n"));
+    // Only the current cell, nothing selected.
+    grid()->selectionModel()->clearSelection();
+    grid()->selectionModel()->setCurrentIndex(grid()->model()->index(3, 0),
+                                              QItemSelectionModel::NoUpdate);
+    QCOMPARE(copied(), QStringLiteral("0.003"));
+}
+
+void GridCopyTest::cutTable() {
+    // No point at all: the table is cut to its one row, which the grid shows as an
+    // ordinary row; a longer sweep after it keeps that row as a data row.
+    sweep("1", "0", "0.1");
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(copied(), QStringLiteral("Ionic Strength\tActivity Coeff\n"));
+
+    sweep("0", "0.002", "0.001");
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(copied(),
+             QStringLiteral("Ionic Strength\tActivity Coeff\n0\t1\n0.001\t0.965\n0.002\t0.9517\n"));
+}
+
+void GridCopyTest::bothFlavoursHoldTheText() {
+    sweep("0", "0.001", "0.001");
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data != nullptr);
+    const QByteArray text("Ionic Strength\tActivity Coeff\n0\t1\n0.001\t0.965\n");
+    QCOMPARE(data->data(QStringLiteral("text/plain")), text);
+    QCOMPARE(data->data(QStringLiteral("text/tab-separated-values")), text);
+}
+
+void GridCopyTest::contextMenuActions() {
+    sweep("0", "0.001", "0.001");
+    QCOMPARE(grid()->copyAction->text(), QStringLiteral("&Copy"));
+    QCOMPARE(grid()->selectAllAction->text(), QStringLiteral("Select &All"));
+    QCOMPARE(grid()->plotAction->text(), QStringLiteral("&Plot…"));
+    grid()->selectAllAction->trigger();
+    grid()->copyAction->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Ionic Strength\tActivity Coeff\n0\t1\n0.001\t0.965\n"));
+}
+
+QTEST_MAIN(GridCopyTest)
+#include "tst_gridcopy.moc"
