@@ -24,6 +24,11 @@ source "$bash_completion"
 # shellcheck source=/dev/null
 source "$completion_file"
 
+# Outside a real completion the builtin refuses to run; this records what the
+# completion asks of readline instead.
+compopt_requests=""
+compopt() { compopt_requests+="$* "; }
+
 failures=0
 fail() {
   echo "FAIL: $*" >&2
@@ -31,11 +36,12 @@ fail() {
 }
 
 # The sorted offers, one a line, for a command line whose last word is the one
-# being completed.
+# being completed. The program stands first, as its path.
 offers() {
-  COMP_WORDS=("$@")
-  COMP_CWORD=$(($# - 1))
-  COMP_LINE="$*"
+  shift
+  COMP_WORDS=("$program" "$@")
+  COMP_CWORD=$#
+  COMP_LINE="${COMP_WORDS[*]}"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
   _ionetta_cli ionetta-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
@@ -72,6 +78,18 @@ expect_offers "" ionetta-cli --decimal-separator ''
 expect_offers "" ionetta-cli calculate ''
 # A command's name given as an option's text is no command.
 expect_offers "$help_commands" ionetta-cli --z sweep ''
+# The ions of the program's own table, by formula.
+expect_offers "Fe(CN)5NO-2
+Fe(CN)6-3
+Fe(CN)6-4
+Fe+2
+Fe+3" ionetta-cli --ion Fe
+expect_offers "Fe(CN)6-3
+Fe(CN)6-4" ionetta-cli --ion 'Fe\(CN\)6'
+expect_offers "Ca+2" ionetta-cli --imin 0 --ion=Ca
+offers ionetta-cli --ion Fe >/dev/null
+[[ $compopt_requests == *"-o filenames"* ]] ||
+  fail "formulas with parentheses are offered unquoted (compopt: '$compopt_requests')"
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
