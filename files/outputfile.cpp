@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,11 @@ std::string temporaryPath(const std::string& target, int attempt) {
     return joinPath(folderOf(target), "." + stem + suffix);
 }
 
+// Errors by which a file system or an older kernel says it has no unnamed files.
+bool refusesUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR;
+}
+
 // The file is already in place when this runs, so a failure only means that a
 // crash right now could lose the new name; it is not reported.
 void syncFolder(const std::string& folder) {
@@ -122,7 +128,7 @@ OutputFile::OutputFile(const std::string& path) : m_name(path) {
         if (fchmod(m_descriptor, existing.st_mode & 07777) != 0) {
             const int error = errno;
             closeDescriptor();
-            unlink(m_temporary.c_str());
+            discardTemporary();
             throw IoError(cannotCreate, path, error);
         }
     }
@@ -133,28 +139,75 @@ OutputFile::OutputFile(int descriptor, std::string name)
 
 OutputFile::~OutputFile() {
     closeDescriptor();
-    if (!m_temporary.empty()) {
-        unlink(m_temporary.c_str());
-    }
+    discardTemporary();
 }
 
-// O_EXCL with mode 0666 makes the new file exactly as an ordinary create would,
-// under the user's umask and the folder's default permissions.
+// Mode 0666 makes the new file exactly as an ordinary create would, under the
+// user's umask and the folder's default permissions. The unnamed file is made
+// linkable (no O_EXCL), since commit() gives it a name.
 void OutputFile::createBeside(const std::string& target) {
     m_target = target;
+    m_descriptor = open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (m_descriptor >= 0) {
+        m_unnamed = true;
+        return;
+    }
+    if (!refusesUnnamedFiles(errno)) {
+        throw IoError(cannotCreate, m_name, errno);
+    }
+    createNamedBeside(target);
+}
+
+void OutputFile::createNamedBeside(const std::string& target) {
     for (int attempt = 0;; ++attempt) {
         std::string temporary = temporaryPath(target, attempt);
         const int descriptor =
             open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (descriptor >= 0) {
             m_descriptor = descriptor;
-            m_temporary = std::move(temporary);
+            keepTemporary(std::move(temporary));
             return;
         }
         if (errno != EEXIST || attempt == maxNameAttempts) {
             throw IoError(cannotCreate, m_name, errno);
         }
     }
+}
+
+// A name in the target's folder for the complete unnamed file, so that rename()
+// can put it over the target in one step. /proc names the open file without any
+// privilege; AT_EMPTY_PATH does the same where /proc is missing but needs one.
+void OutputFile::nameUnnamedFile() {
+    const std::string openFile = "/proc/self/fd/" + std::to_string(m_descriptor);
+    for (int attempt = 0;; ++attempt) {
+        std::string temporary = temporaryPath(m_target, attempt);
+        int linked =
+            linkat(AT_FDCWD, openFile.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno == ENOENT) {
+            linked = linkat(m_descriptor, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH);
+        }
+        if (linked == 0) {
+            keepTemporary(std::move(temporary));
+            m_unnamed = false;
+            return;
+        }
+        if (errno != EEXIST || attempt == maxNameAttempts) {
+            throw IoError(cannotReplace, m_name, errno);
+        }
+    }
+}
+
+void OutputFile::keepTemporary(std::string path) {
+    m_temporary = std::move(path);
+    m_temporaryRemoval.emplace(m_temporary);
+}
+
+void OutputFile::discardTemporary() noexcept {
+    if (!m_temporary.empty()) {
+        unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+    m_temporaryRemoval.reset();
 }
 
 // A pipe without a reader would hold the open forever, so it opens without
@@ -189,20 +242,25 @@ void OutputFile::commit() {
     if (m_descriptor < 0 || !m_ownsDescriptor) {
         return;
     }
-    if (!m_temporary.empty() && fsync(m_descriptor) != 0) {
+    const bool replacesTarget = m_unnamed || !m_temporary.empty();
+    if (replacesTarget && fsync(m_descriptor) != 0) {
         throw IoError(cannotWrite, m_name, errno);
+    }
+    if (m_unnamed) {
+        nameUnnamedFile();
     }
     // close() may report a failed write that the system had deferred.
     if (close(std::exchange(m_descriptor, -1)) != 0) {
         throw IoError(cannotWrite, m_name, errno);
     }
-    if (m_temporary.empty()) {
+    if (!replacesTarget) {
         return;
     }
     if (rename(m_temporary.c_str(), m_target.c_str()) != 0) {
         throw IoError(cannotReplace, m_name, errno);
     }
     m_temporary.clear();
+    m_temporaryRemoval.reset();
     syncFolder(folderOf(m_target));
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 
 // Where the bytes of a results file or the memory file go. A save either leaves
-// the new file complete or leaves the old one exactly as it was: the bytes go to
-// a new file next to the target, which is flushed to disk and renamed over the
-// target only when everything has been written.
+// the new file complete or leaves the old one exactly as it was, and an
+// interrupted save leaves nothing else behind: the bytes go to a file without a
+// name in the target's folder, which is flushed to disk, named and renamed over
+// the target only when everything has been written. Where the file system has no
+// unnamed files, a hidden named one takes its place, and the termination signals
+// remove it.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/terminationsignals.h"
 
 namespace ionetta {
 
@@ -38,14 +44,21 @@ public:
 
 private:
     void createBeside(const std::string& target);
+    void createNamedBeside(const std::string& target);
+    void nameUnnamedFile();
+    void keepTemporary(std::string path);
+    void discardTemporary() noexcept;
     void openInPlace();
     void closeDescriptor() noexcept;
 
     std::string m_name;
     std::string m_target;
+    // The new file's name while it has one; empty while it has none.
     std::string m_temporary;
+    std::optional<RemovedOnTermination> m_temporaryRemoval;
     int m_descriptor = -1;
     bool m_ownsDescriptor = true;
+    bool m_unnamed = false;
 };
 
 }  // namespace ionetta

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +75,57 @@ Outcome runCli(std::vector<std::string> arguments) {
     close(err);
     unlink(errPath);
     return outcome;
+}
+
+// Starts ionetta-cli with its output thrown away; returns its process id.
+pid_t startCli(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), IONETTA_CLI);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// The bytes a running process has handed to write() so far.
+std::uint64_t bytesWrittenBy(pid_t process) {
+    std::ifstream io("/proc/" + std::to_string(process) + "/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "wchar:") {
+            return value;
+        }
+    }
+    return 0;
+}
+
+// These tests also run where no folder gives unnamed files; this says which run
+// this is.
+bool folderGivesUnnamedFiles(const std::filesystem::path& folder) {
+    const int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    close(descriptor);
+    return true;
+}
+
+std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string fileBytes(const std::filesystem::path& path) {
@@ -192,6 +245,48 @@ TEST_F(CliTest, ErrorsLeaveTheOutputFileAlone) {
     EXPECT_EQ(fileBytes(existing), "keep me");
     EXPECT_FALSE(std::filesystem::exists(absent));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
+}
+
+// A sweep stopped while it writes keeps the old file whole and leaves no other
+// file beside it. A named temporary file (where unnamed ones do not exist) can be
+// removed on the signals that can be caught, not on SIGKILL.
+TEST_F(CliTest, InterruptedSweepLeavesTheOldFileWholeAndNothingElse) {
+    const auto path = m_folder / "table.txt";
+    // 6,000,001 points: about 106 MB of rows.
+    const std::vector<std::string> arguments{"--interval", "0.0000002", "--imax",     "1.2",
+                                             "sweep",      "-o",        path.string()};
+    struct Moment {
+        const char* name;
+        std::uint64_t afterBytes;
+    };
+    const Moment moments[] = {
+        {"at the start", 0},
+        {"after the first buffer", std::uint64_t{1} << 20},
+        {"midway", std::uint64_t{24} << 20},
+        {"near the end", std::uint64_t{48} << 20},
+    };
+    std::vector<int> signals{SIGTERM, SIGINT, SIGHUP};
+    if (folderGivesUnnamedFiles(m_folder)) {
+        signals.push_back(SIGKILL);
+    }
+    const std::string old = "an older table\r\n";
+    for (const Moment& moment : moments) {
+        for (int signal : signals) {
+            SCOPED_TRACE(std::string(moment.name) + ", signal " + std::to_string(signal));
+            std::ofstream(path, std::ios::binary) << old;
+            const pid_t child = startCli(arguments);
+            int status = 0;
+            while (bytesWrittenBy(child) < moment.afterBytes &&
+                   waitpid(child, &status, WNOHANG) == 0) {
+                usleep(100);
+            }
+            ASSERT_EQ(kill(child, signal), 0) << "the sweep ended before the signal";
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            EXPECT_EQ(fileBytes(path), old);
+            EXPECT_EQ(folderEntries(m_folder), std::vector<std::string>{"table.txt"});
+        }
+    }
 }
 
 TEST_F(CliTest, MalformedCommandLinesGiveUsage) {

@@ -99,6 +99,34 @@ TEST_F(OutputFileTest, FileNeverCommittedLeavesTheOldFileAndNoTrace) {
     EXPECT_EQ(openDescriptorCount(), descriptors);
 }
 
+// The files tests also run where no folder gives unnamed files; this says which
+// of the two runs this is.
+bool folderGivesUnnamedFiles(const std::string& folder) {
+    const int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    close(descriptor);
+    return true;
+}
+
+TEST_F(OutputFileTest, WhileWritingOnlyTheOldFileHasANameWhereUnnamedFilesExist) {
+    writeBytes(folder / "run1.txt", "old\r\n");
+    OutputFile file(folder / "run1.txt");
+    file.write("half of the new content");
+    const auto entries = folderEntries(folder.path());
+    if (folderGivesUnnamedFiles(folder.path())) {
+        EXPECT_EQ(entries, std::vector<std::string>{"run1.txt"});
+    } else {
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_TRUE(entries[0].starts_with(".run1.txt.") && entries[0].ends_with(".tmp"))
+            << entries[0];
+    }
+    file.commit();
+    EXPECT_EQ(readBytes(folder / "run1.txt"), "half of the new content");
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"run1.txt"});
+}
+
 TEST_F(OutputFileTest, TargetThatCannotBeCreatedRaisesIoErrorAndLeavesNothing) {
     writeBytes(folder / "plain", "old\r\n");
     std::filesystem::create_directory(folder / "sub");
