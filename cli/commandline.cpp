@@ -169,6 +169,12 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
     if (request.output && command != Command::sweep) {
         throw UsageError("-o goes with sweep");
     }
+    if (request.ion && command != Command::calculate && command != Command::sweep) {
+        throw UsageError("--ion goes with calculate or sweep");
+    }
+    if (request.temperature && command == Command::ions) {
+        throw UsageError("--temperature goes with calculate, sweep or constants");
+    }
     return request;
 }
 

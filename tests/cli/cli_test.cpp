@@ -478,6 +478,10 @@ TEST_F(CliTest, UnknownIonsAndTemperaturesAreUsageErrors) {
         {{"calculate", "--ion"}, "ionetta-cli: --ion needs a value"},
         {{"ions", "constants"}, "ionetta-cli: give one command"},
         {{"ions", "-o", "x"}, "ionetta-cli: -o goes with sweep"},
+        {{"--ion", "Ca2+", "constants"}, "ionetta-cli: --ion goes with calculate or sweep"},
+        {{"ions", "--ion=Ca2+"}, "ionetta-cli: --ion goes with calculate or sweep"},
+        {{"--temperature", "37", "ions"},
+         "ionetta-cli: --temperature goes with calculate, sweep or constants"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
