@@ -100,19 +100,25 @@ std::string plainFormula(std::string_view text) {
     return plain;
 }
 
-// A charge of one or two digits, 1 to 9 in size.
-std::optional<int> chargeMagnitude(std::string_view digits) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || value < 1 ||
-        value > maxChargeMagnitude) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 int signOf(char sign) {
     return sign == '+' ? 1 : -1;
+}
+
+// The charge that a sign and its digits give, from 1 to 9 in size.
+std::optional<int> chargeOf(char sign, std::string_view digits) {
+    int magnitude = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, magnitude);
+    if (error != std::errc() || stop != end || magnitude < 1 || magnitude > maxChargeMagnitude) {
+        return std::nullopt;
+    }
+    return signOf(sign) * magnitude;
+}
+
+// The count of `sign` that `text` ends in.
+std::size_t trailingCount(std::string_view text, char sign) {
+    const std::size_t last = text.find_last_not_of(sign);
+    return last == std::string_view::npos ? text.size() : text.size() - last - 1;
 }
 
 // A charge as written after "^": "2+", "+2", "++" or "+".
@@ -120,17 +126,14 @@ std::optional<int> chargeAfterCaret(std::string_view part) {
     if (part.empty()) {
         return std::nullopt;
     }
-    if (std::all_of(part.begin(), part.end(), [&](char c) { return c == part.front(); }) &&
-        isSign(part.front())) {
+    if (isSign(part.front()) && trailingCount(part, part.front()) == part.size()) {
         return signOf(part.front()) * static_cast<int>(part.size());
     }
     if (isSign(part.back())) {
-        const auto magnitude = chargeMagnitude(part.substr(0, part.size() - 1));
-        return magnitude ? std::optional(signOf(part.back()) * *magnitude) : std::nullopt;
+        return chargeOf(part.back(), part.substr(0, part.size() - 1));
     }
     if (isSign(part.front())) {
-        const auto magnitude = chargeMagnitude(part.substr(1));
-        return magnitude ? std::optional(signOf(part.front()) * *magnitude) : std::nullopt;
+        return chargeOf(part.front(), part.substr(1));
     }
     return std::nullopt;
 }
@@ -150,34 +153,19 @@ std::vector<FormulaReading> formulaReadings(std::string_view text) {
     };
     if (const std::size_t caret = formula.find('^'); caret != std::string_view::npos) {
         add(formula.substr(0, caret), chargeAfterCaret(formula.substr(caret + 1)));
-        return readings;
-    }
-    if (formula.empty()) {
-        return readings;
-    }
-    if (isDigit(formula.back())) {  // Ca+2, SO4-2
-        const std::size_t digits = formula.find_last_not_of("0123456789");
-        if (digits != std::string_view::npos && isSign(formula[digits])) {
-            const auto magnitude = chargeMagnitude(formula.substr(digits + 1));
-            add(formula.substr(0, digits),
-                magnitude ? std::optional(signOf(formula[digits]) * *magnitude) : std::nullopt);
+    } else if (!formula.empty() && isDigit(formula.back())) {  // Ca+2, SO4-2
+        const std::size_t sign = formula.find_last_not_of("0123456789");
+        if (sign != std::string_view::npos && isSign(formula[sign])) {
+            add(formula.substr(0, sign), chargeOf(formula[sign], formula.substr(sign + 1)));
         }
-        return readings;
-    }
-    if (!isSign(formula.back())) {
-        return readings;
-    }
-    const char sign = formula.back();
-    const std::size_t signs = formula.size() - formula.find_last_not_of(sign) - 1;
-    if (signs == formula.size()) {
-        return readings;
-    }
-    const std::string_view core = formula.substr(0, formula.size() - signs);
-    add(core, signOf(sign) * static_cast<int>(signs));  // Ca++, SO4--, H2PO4-
-    if (signs == 1 && isDigit(core.back())) {           // Ca2+, SO42-
-        add(core.substr(0, core.size() - 1), chargeMagnitude(core.substr(core.size() - 1))
-                                                 ? std::optional(signOf(sign) * (core.back() - '0'))
-                                                 : std::nullopt);
+    } else if (!formula.empty() && isSign(formula.back())) {
+        const char sign = formula.back();
+        const std::size_t signs = trailingCount(formula, sign);
+        const std::string_view core = formula.substr(0, formula.size() - signs);
+        add(core, signOf(sign) * static_cast<int>(signs));          // Ca++, SO4--, H2PO4-
+        if (signs == 1 && !core.empty() && isDigit(core.back())) {  // Ca2+, SO42-
+            add(core.substr(0, core.size() - 1), chargeOf(sign, core.substr(core.size() - 1)));
+        }
     }
     return readings;
 }
