@@ -1,5 +1,7 @@
 #include "calc/errors.h"
 
+#include "calc/utf8.h"
+
 namespace ionetta {
 
 namespace {
@@ -7,10 +9,6 @@ namespace {
 // A quoted text longer than this is shortened in the middle.
 constexpr std::size_t quotedTextLimit = 120;
 constexpr std::size_t quotedEndLength = 50;
-
-bool isUtf8Continuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 // Cuts at a character boundary so that a shortened UTF-8 text stays valid.
 std::size_t headEnd(std::string_view text, std::size_t length) {

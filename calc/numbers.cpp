@@ -11,13 +11,8 @@ namespace ionetta {
 namespace {
 
 // Powers of ten as the nearest extended values, applied as at most three factors:
-// 10^(n mod 32), 10^(32 * (n / 32 mod 16)) and 10^(512 * (n / 512)).
-const std::array<Extended, 32> powersOfTenBelow32{
-    1e0_ext,  1e1_ext,  1e2_ext,  1e3_ext,  1e4_ext,  1e5_ext,  1e6_ext,  1e7_ext,
-    1e8_ext,  1e9_ext,  1e10_ext, 1e11_ext, 1e12_ext, 1e13_ext, 1e14_ext, 1e15_ext,
-    1e16_ext, 1e17_ext, 1e18_ext, 1e19_ext, 1e20_ext, 1e21_ext, 1e22_ext, 1e23_ext,
-    1e24_ext, 1e25_ext, 1e26_ext, 1e27_ext, 1e28_ext, 1e29_ext, 1e30_ext, 1e31_ext,
-};
+// 10^(n mod 32) (powersOfTenBelow32), 10^(32 * (n / 32 mod 16)) and
+// 10^(512 * (n / 512)).
 const std::array<Extended, 16> powersOfTenBy32{
     1e0_ext,   1e32_ext,  1e64_ext,  1e96_ext,  1e128_ext, 1e160_ext, 1e192_ext, 1e224_ext,
     1e256_ext, 1e288_ext, 1e320_ext, 1e352_ext, 1e384_ext, 1e416_ext, 1e448_ext, 1e480_ext,
@@ -99,24 +94,16 @@ struct DecimalDigits {
     int exponent;  // the value is 0.d1d2... * 10^exponent
 };
 
-constexpr std::array<std::uint64_t, 16> powersOfTen{
-    1ULL,
-    10ULL,
-    100ULL,
-    1'000ULL,
-    10'000ULL,
-    100'000ULL,
-    1'000'000ULL,
-    10'000'000ULL,
-    100'000'000ULL,
-    1'000'000'000ULL,
-    10'000'000'000ULL,
-    100'000'000'000ULL,
-    1'000'000'000'000ULL,
-    10'000'000'000'000ULL,
-    100'000'000'000'000ULL,
-    1'000'000'000'000'000ULL,
-};
+// 10^0 to 10^15 as integers, for the digits of number texts.
+constexpr auto powersOfTen = [] {
+    std::array<std::uint64_t, 16> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
 constexpr std::uint64_t tenToThe17 = 100'000'000'000'000'000ULL;
 constexpr std::uint64_t tenToThe18 = 1'000'000'000'000'000'000ULL;
 constexpr std::uint64_t tenToThe14 = 100'000'000'000'000ULL;

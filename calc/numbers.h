@@ -5,6 +5,7 @@
 // doubles, and number texts are read and written with the user's decimal separator, which callers
 // pass in: nothing here consults the C library's locale.
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -53,12 +54,18 @@ struct RoundedValue {
     double value() const;
 };
 
-// 10^decimals for the fixed-decimal roundings, exact in extended precision.
-inline const Extended decimalMultipliers[] = {
-    1e0_ext, 1e1_ext, 1e2_ext,  1e3_ext,  1e4_ext,  1e5_ext,  1e6_ext,  1e7_ext,
-    1e8_ext, 1e9_ext, 1e10_ext, 1e11_ext, 1e12_ext, 1e13_ext, 1e14_ext, 1e15_ext};
+// 10^0 to 10^31 as the nearest extended values; exact up to 10^27.
+inline const std::array<Extended, 32> powersOfTenBelow32{
+    1e0_ext,  1e1_ext,  1e2_ext,  1e3_ext,  1e4_ext,  1e5_ext,  1e6_ext,  1e7_ext,
+    1e8_ext,  1e9_ext,  1e10_ext, 1e11_ext, 1e12_ext, 1e13_ext, 1e14_ext, 1e15_ext,
+    1e16_ext, 1e17_ext, 1e18_ext, 1e19_ext, 1e20_ext, 1e21_ext, 1e22_ext, 1e23_ext,
+    1e24_ext, 1e25_ext, 1e26_ext, 1e27_ext, 1e28_ext, 1e29_ext, 1e30_ext, 1e31_ext,
+};
+
+// 10^decimals for the fixed-decimal roundings (at most 15 decimals), exact in
+// extended precision.
 inline const Extended& decimalMultiplier(int decimals) {
-    return decimalMultipliers[decimals];
+    return powersOfTenBelow32[static_cast<std::size_t>(decimals)];
 }
 
 // value := round-half-even(value * 10^k) / 10^k, both steps in extended precision.

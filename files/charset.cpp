@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "calc/utf8.h"
+
 namespace ionetta {
 
 namespace {
@@ -14,16 +16,12 @@ bool namesUtf8(const std::string& name) {
     return strcasecmp(name.c_str(), "UTF-8") == 0 || strcasecmp(name.c_str(), "UTF8") == 0;
 }
 
-bool isContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 // A character the converter cannot take costs one "?": its lead byte and the
 // continuation bytes after it, or a single byte when the text is 8-bit.
 std::size_t unconvertibleLength(const char* at, std::size_t left, bool isUtf8) {
     std::size_t length = 1;
     if (isUtf8) {
-        while (length < left && length < 4 && isContinuation(at[length])) {
+        while (length < left && length < 4 && isUtf8Continuation(at[length])) {
             ++length;
         }
     }

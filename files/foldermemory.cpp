@@ -122,38 +122,38 @@ std::string firstLineOfMemoryFile(std::string_view bytes) {
 }
 
 void FolderMemory::load() {
-    dirinfo0 = currentFolderAtStartup();
+    m_dirinfo0 = currentFolderAtStartup();
     // Like the remembered folder later, the start-up folder is entered by name.
-    tryToEnter(dirinfo0);
-    dirinfo.clear();
+    tryToEnter(m_dirinfo0);
+    m_dirinfo.clear();
     std::string line;
     if (readFirstLine(std::string(memoryFileName), memoryFilePath(), line)) {
         line.shrink_to_fit();
-        dirinfo = Charset::ofLocale().decode(std::move(line));
+        m_dirinfo = Charset::ofLocale().decode(std::move(line));
     }
 }
 
 const std::string& FolderMemory::initialFolder() const {
-    return dirinfo.empty() ? dirinfo0 : dirinfo;
+    return m_dirinfo.empty() ? m_dirinfo0 : m_dirinfo;
 }
 
 void FolderMemory::update(std::string_view chosenPath) {
-    dirinfo = folderPart(chosenPath);
+    m_dirinfo = folderPart(chosenPath);
     // The next relative name starts from the folder just chosen.
-    tryToEnter(dirinfo);
+    tryToEnter(m_dirinfo);
     writeMemoryFile();
 }
 
 // By its full path: update() has just moved the current directory away.
 std::string FolderMemory::memoryFilePath() const {
-    return joinPath(dirinfo0, memoryFileName);
+    return joinPath(m_dirinfo0, memoryFileName);
 }
 
 void FolderMemory::writeMemoryFile() const {
     OutputFile file(memoryFilePath());
     Charset charset = Charset::ofLocale();
     LineWriter lines(file, charset);
-    lines.text(dirinfo);
+    lines.text(m_dirinfo);
     lines.endLine();
     lines.flush();
     file.commit();

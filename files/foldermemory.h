@@ -42,15 +42,15 @@ public:
     // written; the folder is remembered and current all the same.
     void update(std::string_view chosenPath);
 
-    const std::string& startupFolder() const noexcept { return dirinfo0; }
-    const std::string& rememberedFolder() const noexcept { return dirinfo; }
+    const std::string& startupFolder() const noexcept { return m_dirinfo0; }
+    const std::string& rememberedFolder() const noexcept { return m_dirinfo; }
     std::string memoryFilePath() const;
 
 private:
     void writeMemoryFile() const;
 
-    std::string dirinfo0;  // the current directory at start-up, never changed after
-    std::string dirinfo;   // the remembered folder; empty when nothing is remembered
+    std::string m_dirinfo0;  // the current directory at start-up, never changed after
+    std::string m_dirinfo;   // the remembered folder; empty when nothing is remembered
 };
 
 }  // namespace ionetta

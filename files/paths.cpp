@@ -24,6 +24,13 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
+std::string absolutePath(const std::string& path, std::string_view folder) {
+    if (path.empty() || path.starts_with('/') || folder.empty()) {
+        return path;
+    }
+    return joinPath(folder, path);
+}
+
 std::string currentDirectory() {
     const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
     return path ? std::string(path.get()) : std::string();

@@ -14,6 +14,10 @@ std::string folderPart(std::string_view path);
 // `name` inside `folder`, with one "/" between them; just `name` for no folder.
 std::string joinPath(std::string_view folder, std::string_view name);
 
+// `path` taken from `folder` when it is relative; as it is when it is absolute or
+// `folder` is empty.
+std::string absolutePath(const std::string& path, std::string_view folder);
+
 // The process's current directory as an absolute path; the empty text, with errno
 // set, when the system cannot tell it (it was deleted, say).
 std::string currentDirectory();

@@ -1,24 +1,8 @@
 #include "files/resultsfile.h"
 
-#include "files/paths.h"
-
 #include <utility>
 
 namespace ionetta {
-
-namespace {
-
-// The dialog gives absolute paths. A relative one is taken from the current
-// directory as it is now, before the folder memory moves it.
-std::string absolutePath(const std::string& path) {
-    if (path.empty() || path.starts_with('/')) {
-        return path;
-    }
-    const std::string folder = currentDirectory();
-    return folder.empty() ? path : joinPath(folder, path);
-}
-
-}  // namespace
 
 ResultsFileWriter::ResultsFileWriter(const std::string& path)
     : m_file(path), m_charset(Charset::ofLocale()), m_lines(m_file, m_charset) {}
@@ -68,13 +52,6 @@ void writeResultsFile(const CalculatorState& state, const std::string& path) {
         writer.writeRow(table.cell(0, row), table.cell(1, row));
     }
     writer.commit();
-}
-
-void saveResults(const CalculatorState& state, FolderMemory& memory,
-                 const std::string& chosenPath) {
-    const std::string path = absolutePath(chosenPath);
-    memory.update(path);
-    writeResultsFile(state, path);
 }
 
 }  // namespace ionetta

@@ -2,7 +2,7 @@
 
 // The files layer: the results file of the save command and the folder memory,
 // in standard C++ and POSIX. It knows the calculator state but no window; the
-// window shows the save dialog and hands the chosen path to saveResults().
+// window shows the save dialog and hands the chosen path to saveResults() (files/save.h).
 //
 // A results file holds five lines with the parameter field texts as they stand,
 // two empty lines and one TAB-separated line per table row, each line ended by
@@ -13,7 +13,6 @@
 
 #include "calc/state.h"
 #include "files/charset.h"
-#include "files/foldermemory.h"
 #include "files/linewriter.h"
 #include "files/outputfile.h"
 
@@ -50,9 +49,5 @@ private:
 
 // The parameters and every row of the table, rows 0 to the last.
 void writeResultsFile(const CalculatorState& state, const std::string& path);
-
-// The save command after the dialog: the folder memory takes the chosen path
-// first, and a failure there ends the save before the results file is touched.
-void saveResults(const CalculatorState& state, FolderMemory& memory, const std::string& chosenPath);
 
 }  // namespace ionetta

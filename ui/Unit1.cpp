@@ -14,7 +14,7 @@
 #include <limits>
 
 #include "calc/commands.h"
-#include "files/resultsfile.h"
+#include "files/save.h"
 #include "platform/memorybudget.h"
 #include "platform/rowmemory.h"
 #include "ui/Unit2.h"
@@ -65,7 +65,7 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
     new ionetta::ui::FieldMenus(
         {zvalue, Radius, ParamA, ParamB}, [this] { return m_separator; }, this);
     createMenu();
-    setTabOrder();
+    orderTabStops();
     connectHandlers();
 
     SaveDialog1 = named(new QFileDialog(this), QStringLiteral("SaveDialog1"));
@@ -169,11 +169,11 @@ void TForm1::createMenu() {
     References1->setObjectName(QStringLiteral("References1"));
 }
 
-void TForm1::setTabOrder() {
-    const QWidget* order[] = {Ionic_Strength, Radius, Calculate, ParamA,    ParamB, StringGrid1,
+void TForm1::orderTabStops() {
+    QWidget* const order[] = {Ionic_Strength, Radius, Calculate, ParamA,    ParamB, StringGrid1,
                               Button1,        Imin,   Imax,      Iinterval, zvalue, activity_coeff};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+        setTabOrder(order[i], order[i + 1]);
     }
 }
 

@@ -82,7 +82,7 @@ private slots:
 private:
     void createControls();
     void createMenu();
-    void setTabOrder();
+    void orderTabStops();
     void connectHandlers();
     QLabel* addLabel(const char* name, int left, int top, int width, const QString& caption);
     QLineEdit* addEdit(ionetta::Field field, int left, int top, int width);

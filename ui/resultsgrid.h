@@ -64,8 +64,6 @@ public:
         m_plotAvailable = std::move(available);
     }
 
-    ResultsTableModel* tableModel() const { return m_model; }
-
     // Shows the table as a command left it, keeping the current cell and the
     // scroll position wherever the rows still allow.
     void showTable();

@@ -1,0 +1,15 @@
+#include "files/save.h"
+
+#include "files/paths.h"
+#include "files/resultsfile.h"
+
+namespace ionetta {
+
+void saveResults(const CalculatorState& state, FolderMemory& memory,
+                 const std::string& chosenPath) {
+    const std::string path = absolutePath(chosenPath, currentDirectory());
+    memory.update(path);
+    writeResultsFile(state, path);
+}
+
+}  // namespace ionetta
