@@ -14,7 +14,11 @@ namespace ionetta {
 namespace {
 
 double readField(const CalculatorState& state, Field field, char separator) {
-    return readNumberText(state.text(field), separator);
+    try {
+        return readNumberText(state.text(field), separator);
+    } catch (const ConversionError& error) {
+        throw FieldConversionError(error, field);
+    }
 }
 
 // The number of whole steps from min to max, rounded to the nearest.
@@ -149,7 +153,13 @@ public:
 
     void begin(const SweepRange& range) override {
         const std::int32_t rowCount = range.points + 1;
-        m_table.reserveRows(rowCount);
+        try {
+            m_table.reserveRows(rowCount);
+        } catch (const SweepTooLargeError&) {
+            // Counted in points, like the refusal of a sweep the table cannot count.
+            throw SweepTooLargeError("Not enough memory for a sweep of " +
+                                     std::to_string(range.points) + " points");
+        }
         m_table.setRowCount(rowCount);
         m_table.setCell(0, 0, ionicStrengthHeader);
         m_table.setCell(1, 0, activityCoeffHeader);

@@ -10,10 +10,23 @@
 #include <string_view>
 
 #include "calc/actcoeff.h"
+#include "calc/errors.h"
 #include "calc/numbers.h"
 #include "calc/state.h"
 
 namespace ionetta {
+
+// A field text that is not a number text, and the field it stands in, so that the
+// user can be taken to it. The message is ConversionError's.
+class FieldConversionError : public ConversionError {
+public:
+    FieldConversionError(const ConversionError& error, Field field)
+        : ConversionError(error), m_field(field) {}
+    Field field() const noexcept { return m_field; }
+
+private:
+    Field m_field;
+};
 
 inline constexpr std::string_view ionicStrengthHeader = "Ionic Strength";
 inline constexpr std::string_view activityCoeffHeader = "Activity Coeff";

@@ -1,5 +1,7 @@
 #include "calc/state.h"
 
+#include <algorithm>
+
 namespace ionetta {
 
 namespace {
@@ -27,13 +29,15 @@ std::string_view fieldName(Field field) {
     return fieldInfo[static_cast<std::size_t>(field)].name;
 }
 
-std::string_view startupText(Field field) {
-    return fieldInfo[static_cast<std::size_t>(field)].startupText;
+std::string startupText(Field field, char separator) {
+    std::string text(fieldInfo[static_cast<std::size_t>(field)].startupText);
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
 }
 
-CalculatorState::CalculatorState() {
+CalculatorState::CalculatorState(char separator) {
     for (Field field : allFields) {
-        setText(field, std::string(startupText(field)));
+        setText(field, startupText(field, separator));
     }
 }
 

@@ -31,11 +31,14 @@ inline constexpr std::array allFields{
 };
 
 std::string_view fieldName(Field field);
-std::string_view startupText(Field field);
+// The text a field holds at start-up, its decimals written with `separator`, so
+// that the program can read its own start-up texts under any locale.
+std::string startupText(Field field, char separator = '.');
 
 class CalculatorState {
 public:
-    CalculatorState();
+    // The start-up texts with the separator in force when the program starts.
+    explicit CalculatorState(char separator = '.');
 
     const std::string& text(Field field) const { return m_texts[index(field)]; }
     void setText(Field field, std::string text) { m_texts[index(field)] = std::move(text); }

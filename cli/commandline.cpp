@@ -126,6 +126,23 @@ void setCommand(Request& request, std::optional<Command>& command, Command given
 
 }  // namespace
 
+void writeStartupTexts(Request& request, char separator) {
+    for (const auto& option : fieldOptions) {
+        if (!request.typedFields.contains(option.field)) {
+            request.state.setText(option.field, startupText(option.field, separator));
+        }
+    }
+}
+
+std::string_view optionFor(Field field) {
+    for (const auto& option : fieldOptions) {
+        if (option.field == field) {
+            return option.name;
+        }
+    }
+    return fieldName(field);
+}
+
 Request parseCommandLine(const std::vector<std::string>& arguments) {
     Request request;
     std::optional<Command> command;

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/state.h"
@@ -32,6 +33,13 @@ public:
 };
 
 Request parseCommandLine(const std::vector<std::string>& arguments);
+
+// Fields no option gave take their start-up texts written with `separator`, the
+// one the command reads them with.
+void writeStartupTexts(Request& request, char separator);
+
+// The option that sets `field`'s text, such as "--A".
+std::string_view optionFor(Field field);
 
 extern const char* const usageText;
 

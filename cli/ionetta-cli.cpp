@@ -78,10 +78,12 @@ int run(Request& request) {
             std::cout << ionetta::versionText << '\n';
             break;
         case Command::calculate:
+            ionetta::cli::writeStartupTexts(request, separator);
             ionetta::cli::applyTableOptions(request, separator);
             runCalculate(request, separator);
             break;
         case Command::sweep:
+            ionetta::cli::writeStartupTexts(request, separator);
             ionetta::cli::applyTableOptions(request, separator);
             runSweep(request, separator);
             break;
@@ -104,8 +106,12 @@ int main(int argc, char** argv) {
         Request request = ionetta::cli::parseCommandLine({argv + 1, argv + argc});
         return run(request);
     } catch (const ionetta::cli::UsageError& error) {
-        std::cerr << "ionetta-cli: " << error.what() << "\n\n" << ionetta::cli::usageText;
+        std::cerr << "ionetta-cli: " << error.what() << "\nTry 'ionetta-cli --help'.\n";
         return 2;
+    } catch (const ionetta::FieldConversionError& error) {
+        std::cerr << "ionetta-cli: " << ionetta::cli::optionFor(error.field()) << ": "
+                  << ionetta::reportText(error.what()) << '\n';
+        return 1;
     } catch (const ionetta::Error& error) {
         std::cerr << ionetta::reportText(error.what()) << '\n';
         return 1;

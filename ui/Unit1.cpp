@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <limits>
+#include <optional>
 
 #include "calc/commands.h"
 #include "files/save.h"
@@ -53,7 +54,8 @@ Widget* named(Widget* widget, const QString& name) {
 TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
     : QMainWindow(parent),
       m_folderMemory(folderMemory),
-      m_separator(ionetta::ui::decimalSeparatorOf(QLocale::system())) {
+      m_separator(ionetta::ui::decimalSeparatorOf(QLocale::system())),
+      m_state(m_separator) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Activity Coeffs using Extended Debye-Huckel"));
     setWindowIcon(ionetta::ui::programIcon());
@@ -194,15 +196,33 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::runOnState(const std::function<void()>& command) {
+    std::optional<ionetta::Field> unreadable;
     ionetta::ui::runCommand(this, [&] {
         try {
             command();
+        } catch (const ionetta::FieldConversionError& error) {
+            unreadable = error.field();
+            showState();
+            throw;
         } catch (...) {
             showState();
             throw;
         }
     });
     showState();
+    if (unreadable) {
+        takeToField(*unreadable);
+    }
+}
+
+// After the error box has closed: the user retypes the text that could not be read.
+void TForm1::takeToField(ionetta::Field field) {
+    for (const auto& [shown, edit] : m_fieldEdits) {
+        if (shown == field) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        }
+    }
 }
 
 void TForm1::showState() {

@@ -92,10 +92,11 @@ private:
     // whatever it changed, also the part done before a failure.
     void runOnState(const std::function<void()>& command);
     void showState();
+    void takeToField(ionetta::Field field);
 
-    ionetta::CalculatorState m_state;
     ionetta::FolderMemory& m_folderMemory;
-    char m_separator;
+    char m_separator;  // before m_state, whose start-up texts are written with it
+    ionetta::CalculatorState m_state;
     QString m_lastSavePath;
     std::vector<std::pair<ionetta::Field, QLineEdit*>> m_fieldEdits;
 };

@@ -122,6 +122,76 @@ TEST(Commands, SetTheirOwnArithmeticEnvironment) {
     }
 }
 
+// Under a comma locale the start-up texts are written with commas, so the first
+// press of either button works; a full-stop locale keeps them byte for byte.
+TEST(StartupTexts, AreWrittenWithTheSeparatorInForce) {
+    struct Case {
+        char separator;
+        std::vector<std::string> texts;  // zvalue to activity_coeff
+        const char* coefficient;
+        const char* secondStrength;
+    };
+    const Case cases[] = {
+        {'.',
+         {"1", "0.5092", "0.3286", "4.0", "0.1", "0.000", "1", "0.001", "0"},
+         "0.7696",
+         "0.001"},
+        {',',
+         {"1", "0,5092", "0,3286", "4,0", "0,1", "0,000", "1", "0,001", "0"},
+         "0,7696",
+         "0,001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.separator);
+        CalculatorState state(c.separator);
+        for (std::size_t i = 0; i < allFields.size(); ++i) {
+            EXPECT_EQ(state.text(allFields[i]), c.texts[i]);
+        }
+        calculate(state, c.separator);
+        EXPECT_EQ(state.text(Field::activity_coeff), c.coefficient);
+        sweep(state, c.separator);
+        EXPECT_EQ(state.table().rowCount(), 1002);
+        EXPECT_EQ(state.table().cell(0, 2), c.secondStrength);
+    }
+}
+
+// The error names the field it could not read: the first unreadable one in the
+// command's order of reading.
+TEST(Commands, ConversionErrorNamesItsField) {
+    struct Case {
+        const char* name;
+        void (*command)(CalculatorState&, char);
+        std::vector<Field> unreadable;
+        Field reported;
+    };
+    const Case cases[] = {
+        {"calculate, ion parameter",
+         calculate,
+         {Field::Radius, Field::Ionic_Strength},
+         Field::Radius},
+        {"calculate, ionic strength", calculate, {Field::Ionic_Strength}, Field::Ionic_Strength},
+        {"sweep, range before parameters",
+         sweep,
+         {Field::zvalue, Field::Iinterval},
+         Field::Iinterval},
+        {"sweep, parameter", sweep, {Field::ParamB}, Field::ParamB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculatorState state;
+        for (const Field field : c.unreadable) {
+            state.setText(field, "x");
+        }
+        try {
+            c.command(state, '.');
+            ADD_FAILURE() << "no error";
+        } catch (const FieldConversionError& error) {
+            EXPECT_EQ(error.field(), c.reported);
+            EXPECT_STREQ(error.what(), "'x' is not a valid number");
+        }
+    }
+}
+
 TEST(Calculate, FollowsTheDecimalSeparator) {
     CalculatorState state;
     EXPECT_EQ(errorOf(calculate, state, ','), "'0.5092' is not a valid number");
@@ -276,6 +346,7 @@ TEST(Sweep, TableBeyondTheMemoryBudgetIsRefusedBeforeAnyChange) {
     CalculatorState state = stateWith({{Field::Iinterval, "0.000001"}});
     state.table().setMemoryBudget(1000 * ResultsTable::bytesPerStoredRow);
     EXPECT_THROW(sweep(state, '.'), SweepTooLargeError);
+    EXPECT_EQ(errorOf(sweep, state), "Not enough memory for a sweep of 1000001 points");
     EXPECT_EQ(state.table().rowCount(), 5);
     EXPECT_EQ(state.table().cell(0, 0), "");
 }

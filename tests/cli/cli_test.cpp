@@ -222,13 +222,14 @@ TEST_F(CliTest, ErrorsLeaveTheOutputFileAlone) {
         std::string err;
     };
     const Case cases[] = {
-        {{"--A=", "calculate"}, "'' is not a valid number.\n"},
+        {{"--A=", "calculate"}, "ionetta-cli: --A: '' is not a valid number.\n"},
         {{"--ionic-strength", "-0.1", "calculate"}, "Invalid floating-point operation.\n"},
         {{"--interval", "0", "sweep", "-o", existing.string()},
          "Floating-point division by zero.\n"},
         {{"--imin", "1", "--imax", "0", "--interval", "-0.1", "sweep", "-o", existing.string()},
          "Invalid floating-point operation.\n"},
-        {{"--z", "zz", "sweep", "-o", absent.string()}, "'zz' is not a valid number.\n"},
+        {{"--z", "zz", "sweep", "-o", absent.string()},
+         "ionetta-cli: --z: 'zz' is not a valid number.\n"},
         {{"sweep", "-o", (m_folder / "no-such-folder" / "t.txt").string()}, ""},
     };
     for (const auto& c : cases) {
@@ -289,27 +290,88 @@ TEST_F(CliTest, InterruptedSweepLeavesTheOldFileWholeAndNothingElse) {
     }
 }
 
-TEST_F(CliTest, MalformedCommandLinesGiveUsage) {
-    const std::vector<std::vector<std::string>> cases{
-        {},
-        {"--bogus", "calculate"},
-        {"calculate", "sweep"},
-        {"calculate", "-o", "x"},
-        {"--z"},
-        {"--decimal-separator", "ab", "calculate"},
-        {"--decimal-separator", "", "calculate"},
-        {"--decimal-separator", "5", "calculate"},
-        {"--decimal-separator", "e", "calculate"},
-        {"--decimal-separator", "-", "calculate"},
-        {"--decimal-separator", " ", "calculate"},
-        {"--decimal-separator", "\xc3\xa9", "calculate"},
+// One line saying what is wrong, and where to look, instead of the whole help.
+TEST_F(CliTest, MalformedCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
     };
-    for (const auto& arguments : cases) {
-        SCOPED_TRACE(arguments.empty() ? "no arguments" : arguments.front());
-        const Outcome outcome = runCli(arguments);
+    const std::string separatorRefused =
+        "ionetta-cli: --decimal-separator takes one ASCII character that is not a digit, sign, "
+        "letter or blank\nTry 'ionetta-cli --help'.\n";
+    const Case cases[] = {
+        {{},
+         "ionetta-cli: give a command: calculate, sweep, ions or constants\n"
+         "Try 'ionetta-cli --help'.\n"},
+        {{"--bogus", "calculate"},
+         "ionetta-cli: unknown argument '--bogus'\nTry 'ionetta-cli --help'.\n"},
+        {{"calculate", "sweep"}, "ionetta-cli: give one command\nTry 'ionetta-cli --help'.\n"},
+        {{"calculate", "-o", "x"}, "ionetta-cli: -o goes with sweep\nTry 'ionetta-cli --help'.\n"},
+        {{"--z"}, "ionetta-cli: --z needs a value\nTry 'ionetta-cli --help'.\n"},
+        {{"--decimal-separator", "ab", "calculate"}, separatorRefused},
+        {{"--decimal-separator", "", "calculate"}, separatorRefused},
+        {{"--decimal-separator", "5", "calculate"}, separatorRefused},
+        {{"--decimal-separator", "e", "calculate"}, separatorRefused},
+        {{"--decimal-separator", "-", "calculate"}, separatorRefused},
+        {{"--decimal-separator", "+", "calculate"}, separatorRefused},
+        {{"--decimal-separator", " ", "calculate"}, separatorRefused},
+        {{"--decimal-separator", "\t", "calculate"}, separatorRefused},
+        {{"--decimal-separator", "\xc3\xa9", "calculate"}, separatorRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "no arguments" : c.arguments.front());
+        const Outcome outcome = runCli(c.arguments);
         EXPECT_EQ(outcome.status, 2);
         EXPECT_EQ(outcome.out, "");
-        EXPECT_NE(outcome.err.find("Usage: ionetta-cli"), std::string::npos);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+// Under a comma locale the start-up texts are written with commas: the README's
+// first example works as it stands.
+TEST_F(CliTest, StartupTextsFollowTheSeparatorOfTheCommand) {
+    ASSERT_TRUE(localeInstalled("de_DE.UTF-8")) << "run scripts/install-deps";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const Outcome calculated = runCli({"calculate"});
+    EXPECT_EQ(calculated.status, 0);
+    EXPECT_EQ(calculated.out, "0,7696\n");
+    EXPECT_EQ(calculated.err, "");
+
+    const Outcome swept = runCli({"--imax", "0,002", "sweep"});
+    EXPECT_EQ(swept.status, 0) << swept.err;
+    EXPECT_EQ(swept.out,
+              "Z value = 1\r\nParam A = 0,5092\r\nParam B = 0,3286\r\n"
+              "Radius = 4,0    10<8>xa \r\nmin, max, interval = 0,000, 0,002, 0,001\r\n\r\n\r\n"
+              "Ionic Strength\tActivity Coeff\r\n0\t1\r\n0,001\t0,965\r\n0,002\t0,9517\r\n");
+
+    // The separator given on the command line decides, not the locale's.
+    const Outcome given = runCli({"--decimal-separator", ".", "--imax", "0.001", "sweep"});
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_NE(given.out.find("Param A = 0.5092\r\n"), std::string::npos);
+    EXPECT_NE(given.out.find("min, max, interval = 0.000, 0.001, 0.001\r\n"), std::string::npos);
+    setenv("LC_ALL", "C", 1);
+    const Outcome byComma = runCli({"--decimal-separator=,", "calculate"});
+    EXPECT_EQ(byComma.out, "0,7696\n");
+}
+
+TEST_F(CliTest, ConversionErrorNamesTheOption) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--A", "abc", "calculate"}, "ionetta-cli: --A: 'abc' is not a valid number.\n"},
+        {{"--imin", "0", "--interval=x", "--z=y", "sweep"},
+         "ionetta-cli: --interval: 'x' is not a valid number.\n"},
+        {{"--decimal-separator", ",", "--ionic-strength", "0.1", "calculate"},
+         "ionetta-cli: --ionic-strength: '0.1' is not a valid number.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const Outcome outcome = runCli(c.arguments);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
     }
 }
 

@@ -305,28 +305,33 @@ void MainWindowTest::errorReport_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("restore");
+    QTest::addColumn<bool>("takesFocus");  // the box closed, the unreadable field has it
 
-    const QString invalid = QString::fromUtf8(ionetta::InvalidOperationError().what());
-    const QString divide = QString::fromUtf8(ionetta::DivisionByZeroError().what());
-    const QString overflow = QString::fromUtf8(ionetta::OverflowError().what());
-    QTest::newRow("ParamA not a number")
-        << "ParamA"
-        << "abc"
-        << "Calculate" << QString::fromUtf8(ionetta::ConversionError("abc").what()) << "0.5092";
+    QTest::newRow("ParamA not a number") << "ParamA"
+                                         << "abc"
+                                         << "Calculate"
+                                         << "'abc' is not a valid number."
+                                         << "0.5092" << true;
     QTest::newRow("negative ionic strength") << "Ionic_Strength"
                                              << "-0.1"
-                                             << "Calculate" << invalid << "0.1";
+                                             << "Calculate"
+                                             << "Invalid floating-point operation."
+                                             << "0.1" << false;
     QTest::newRow("number beyond a double") << "Radius"
                                             << "1e400"
-                                            << "Calculate" << overflow << "4.0";
+                                            << "Calculate"
+                                            << "Floating-point overflow."
+                                            << "4.0" << false;
     QTest::newRow("zero interval") << "Iinterval"
                                    << "0"
-                                   << "Button1" << divide << "0.001";
+                                   << "Button1"
+                                   << "Floating-point division by zero."
+                                   << "0.001" << false;
     QTest::newRow("empty Imin") << "Imin"
                                 << ""
                                 << "Button1"
-                                << QString::fromUtf8(ionetta::ConversionError("").what())
-                                << "0.000";
+                                << "'' is not a valid number."
+                                << "0.000" << true;
 }
 
 void MainWindowTest::errorReport() {
@@ -335,7 +340,11 @@ void MainWindowTest::errorReport() {
     QFETCH(QString, button);
     QFETCH(QString, message);
     QFETCH(QString, restore);
+    QFETCH(bool, takesFocus);
     type(edit.toLatin1().constData(), text);
+    auto* field = control<QLineEdit>(edit.toLatin1().constData());
+    auto* pressed = control<QPushButton>(button.toLatin1().constData());
+    pressed->setFocus();
 
     const SeenMessageBox box = runAndCloseMessageBox([&] { click(button.toLatin1().constData()); });
     QVERIFY(box.shown);
@@ -343,13 +352,18 @@ void MainWindowTest::errorReport() {
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box.modality, Qt::ApplicationModal);
-    QVERIFY(!message.isEmpty());
-    QCOMPARE(box.text, message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.'));
+    QCOMPARE(box.text, message);
+    if (takesFocus) {
+        QCOMPARE(form().focusWidget(), field);
+        QCOMPARE(field->selectedText(), text);
+    } else {
+        QCOMPARE(form().focusWidget(), pressed);
+    }
 
     // The window goes on: nothing changed, and the next command works.
     QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("0"));
     QCOMPARE(form().StringGrid1->model()->rowCount(), 4);
-    QCOMPARE(control<QLineEdit>(edit.toLatin1().constData())->text(), text);
+    QCOMPARE(field->text(), text);
     type(edit.toLatin1().constData(), restore);
     type("Ionic_Strength", QStringLiteral("0"));
     click("Calculate");
@@ -509,21 +523,28 @@ void MainWindowTest::commaLocale() {
         QSKIP("runs under LC_NUMERIC=de_DE.UTF-8");
     }
     QCOMPARE(form().decimalSeparator(), ',');
-    // The start-up texts are no number texts here: zvalue reads, ParamA does not.
-    SeenMessageBox box = runAndCloseMessageBox([&] { click("Calculate"); });
-    QCOMPARE(box.text,
-             QString::fromUtf8(ionetta::ConversionError("0.5092").what()) + QLatin1Char('.'));
-    box = runAndCloseMessageBox([&] { click("Button1"); });
-    QCOMPARE(box.text,
-             QString::fromUtf8(ionetta::ConversionError("0.000").what()) + QLatin1Char('.'));
-    QCOMPARE(form().state().table().rowCount(), 5);
-
-    type("ParamA", QStringLiteral("0,5092"));
-    type("ParamB", QStringLiteral("0,3286"));
-    type("Radius", QStringLiteral("4,0"));
-    type("Ionic_Strength", QStringLiteral("0,1"));
+    // The start-up texts are written with the comma, so both buttons work at once.
+    const std::pair<const char*, const char*> startupTexts[] = {
+        {"zvalue", "1"},   {"ParamA", "0,5092"},      {"ParamB", "0,3286"},
+        {"Radius", "4,0"}, {"Ionic_Strength", "0,1"}, {"Imin", "0,000"},
+        {"Imax", "1"},     {"Iinterval", "0,001"},    {"activity_coeff", "0"},
+    };
+    for (const auto& [name, text] : startupTexts) {
+        QCOMPARE(control<QLineEdit>(name)->text(), QString::fromLatin1(text));
+    }
     click("Calculate");
     QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("0,7696"));
+    click("Button1");
+    QCOMPARE(form().state().table().rowCount(), 1002);
+    QCOMPARE(form().state().table().cell(0, 2), std::string_view("0,001"));
+    QCOMPARE(form().state().table().cell(1, 1001), std::string_view("0,6025"));
+
+    // A full stop is no separator here: the error takes the user to the field.
+    type("ParamB", QStringLiteral("0.3286"));
+    const SeenMessageBox box = runAndCloseMessageBox([&] { click("Calculate"); });
+    QCOMPARE(box.text, QStringLiteral("'0.3286' is not a valid number."));
+    QCOMPARE(form().focusWidget(), control<QLineEdit>("ParamB"));
+    QCOMPARE(control<QLineEdit>("ParamB")->selectedText(), QStringLiteral("0.3286"));
 }
 
 QTEST_MAIN(MainWindowTest)
