@@ -28,9 +28,15 @@ void SupportTest::errorReportText_data() {
     QTest::newRow("letter gets a full stop")
         << QByteArray("Invalid floating point operation") << "Invalid floating point operation.";
     QTest::newRow("full stop not doubled") << QByteArray("Done.") << "Done.";
-    QTest::newRow("quote gets none") << QByteArray("'abc' is not a valid floating point value")
-                                     << "'abc' is not a valid floating point value.";
-    QTest::newRow("closing quote, below the full stop") << QByteArray("'x'") << "'x'";
+    QTest::newRow("conversion error gets one")
+        << QByteArray("'abc' is not a valid number") << "'abc' is not a valid number.";
+    QTest::newRow("closing quote, below the full stop, gets none")
+        << QByteArray("Cannot open '/tmp/x'") << "Cannot open '/tmp/x'";
+    QTest::newRow("closing parenthesis, below the full stop, gets none")
+        << QByteArray(
+               "'9\xe2\x80\xa6"
+               "9' (a text of 1000000 bytes, shortened here)")
+        << QString::fromUtf8("'9\u20269' (a text of 1000000 bytes, shortened here)");
     QTest::newRow("comma, below the full stop") << QByteArray("a,") << "a,";
     QTest::newRow("slash, above the full stop") << QByteArray("/tmp/") << "/tmp/.";
     QTest::newRow("non-ASCII letter") << QByteArray("caf\xc3\xa9") << QString::fromUtf8("café.");
