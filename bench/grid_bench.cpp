@@ -8,6 +8,7 @@
 
 #include "calc/commands.h"
 #include "platform/rowmemory.h"
+#include "ui/plotseries.h"
 #include "ui/resultsgrid.h"
 
 namespace {
@@ -57,6 +58,27 @@ void BM_copyWholeTable(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(BM_copyWholeTable)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The plot's curve from a swept table: read twice and decimated into the columns
+// of a wide screen.
+void BM_readPlotSeries(benchmark::State& state) {
+    const auto points = state.range(0);
+    ionetta::CalculatorState calculator;
+    calculator.table().setRowMemory(ionetta::largePageRowMemory());
+    calculator.setText(ionetta::Field::Imax, std::to_string(points - 1));
+    calculator.setText(ionetta::Field::Iinterval, "1");
+    ionetta::sweep(calculator, '.');
+    for (auto _ : state) {
+        const auto series = ionetta::ui::readPlotSeries(calculator.table(), '.', 3840);
+        benchmark::DoNotOptimize(series.points.data());
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_readPlotSeries)
     ->Arg(1'000'000)
     ->Arg(10'000'000)
     ->Iterations(3)

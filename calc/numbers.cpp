@@ -260,40 +260,92 @@ double roundTo8Decimals(double value) {
     return roundToDecimals(value, 8).value();
 }
 
-double readNumberText(std::string_view text, char separator) {
+namespace {
+
+// Gathers digits in an integer while they fit, which is faster than extended
+// arithmetic and the same value: extended sums of integers below 2^64 are exact, and
+// an integer below 2^63 converts exactly.
+class DigitAccumulator {
+public:
+    void add(int digit) {
+        if (m_inExtended) {
+            m_extended = m_extended * 10 + digit;
+        } else if (m_integer < integerDigitsLimit) {
+            m_integer = m_integer * 10 + static_cast<std::int64_t>(digit);
+        } else {
+            m_extended = Extended(m_integer) * 10 + digit;
+            m_inExtended = true;
+        }
+    }
+    Extended value() const { return m_inExtended ? m_extended : Extended(m_integer); }
+
+private:
+    static constexpr std::int64_t integerDigitsLimit = 100'000'000'000'000'000;
+    std::int64_t m_integer = 0;
+    Extended m_extended = 0;
+    bool m_inExtended = false;
+};
+
+// The value of a number text in extended precision; false for a text that is not a
+// number text.
+bool readExtended(std::string_view text, char separator, Extended& value) {
     TextReader reader(text);
     reader.skipSpaces();
     const bool negative = reader.takeSign();
     bool consumed = false;
-    Extended digits = 0;
+    DigitAccumulator accumulator;
     while (reader.nextIsDigit()) {
-        digits = digits * 10 + reader.takeDigit();
+        accumulator.add(reader.takeDigit());
         consumed = true;
     }
     long long fractionDigits = 0;
     if (reader.take(separator)) {
         consumed = true;
         while (reader.nextIsDigit()) {
-            digits = digits * 10 + reader.takeDigit();
+            accumulator.add(reader.takeDigit());
             ++fractionDigits;
         }
     }
     if (!consumed) {
-        throw ConversionError(text);
+        return false;
     }
+    const Extended digits = accumulator.value();
     long long exponent = 0;
     if (reader.take('E') || reader.take('e')) {
         exponent = readExponent(reader);
     }
     reader.skipSpaces();
     if (!reader.atEnd() || isInfinite(digits)) {
+        return false;
+    }
+    const Extended magnitude = scaleByPowerOfTen(digits, exponent - fractionDigits);
+    if (isInfinite(magnitude)) {
+        return false;
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+double readNumberText(std::string_view text, char separator) {
+    Extended value;
+    if (!readExtended(text, separator, value)) {
         throw ConversionError(text);
     }
-    const Extended value = scaleByPowerOfTen(digits, exponent - fractionDigits);
-    if (isInfinite(value)) {
-        throw ConversionError(text);
+    return storeAsDouble(value);
+}
+
+std::optional<double> readNumberTextIfAny(std::string_view text, char separator) noexcept {
+    Extended value;
+    if (!readExtended(text, separator, value)) {
+        return std::nullopt;
     }
-    return storeAsDouble(negative ? -value : value);
+    const double stored = value.toDouble();
+    if (std::isinf(stored)) {
+        return std::nullopt;
+    }
+    return stored;
 }
 
 void writeNumberText(double value, char separator, NumberText& out) {

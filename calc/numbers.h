@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,10 @@ double roundTo8Decimals(double value);
 // Reads a field text as a number. Raises ConversionError for a text that is not a
 // number text and OverflowError for one beyond the double range.
 double readNumberText(std::string_view text, char separator);
+// The same reading for scanning many texts, where a text that is no number is an
+// answer rather than a failure: nothing for such a text or a number beyond the
+// double range.
+std::optional<double> readNumberTextIfAny(std::string_view text, char separator) noexcept;
 
 // A number text is short: sign, 15 digits, separator, "E", exponent sign and
 // three exponent digits.

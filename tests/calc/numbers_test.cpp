@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,6 +106,37 @@ TEST(ReadNumberText, HandlesAMillionCharacterTexts) {
     EXPECT_THROW(readNumberText(std::string(1'000'000, '9'), '.'), ConversionError);
     EXPECT_THROW(readNumberText(std::string(1'000'000, ' '), '.'), ConversionError);
     EXPECT_EQ(readNumberText("0." + std::string(1'000'000, '0') + "1", '.'), 0.0);
+}
+
+TEST(ReadNumberTextIfAny, AgreesWithReadNumberText) {
+    const struct {
+        const char* text;
+        char separator;
+        std::optional<double> expected;
+    } cases[] = {
+        {"0.5092", '.', 0.5092},
+        {"  -2E-3 ", '.', -0.002},
+        {"0,7696", ',', 0.7696},
+        {"0.152878", '.', 0x1.391819d2391d6p-3},
+        {"1e-400", '.', 0.0},
+        {"", '.', std::nullopt},
+        {"Ionic Strength", '.', std::nullopt},
+        {"0,7696", '.', std::nullopt},
+        {"1e5000", '.', std::nullopt},
+        // Beyond the double range: readNumberText reports an overflow.
+        {"1e400", '.', std::nullopt},
+        {"-2e308", '.', std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("text '") + c.text + "'");
+        const std::optional<double> value = readNumberTextIfAny(c.text, c.separator);
+        EXPECT_EQ(value, c.expected);
+        if (value) {
+            EXPECT_EQ(*value, readNumberText(c.text, c.separator));
+        } else {
+            EXPECT_ANY_THROW(readNumberText(c.text, c.separator));
+        }
+    }
 }
 
 struct WriteCase {

@@ -1,0 +1,59 @@
+#include "ui/decimation.h"
+
+#include <algorithm>
+
+namespace ionetta::ui {
+
+MinMaxDecimator::MinMaxDecimator(double xMin, double xMax, int columns)
+    : m_halfMin(xMin * 0.5),
+      m_scale(0),
+      m_lastColumn(std::max(columns, 1) - 1),
+      m_columns(static_cast<std::size_t>(m_lastColumn) + 1) {
+    const double halfWidth = xMax * 0.5 - m_halfMin;
+    if (halfWidth > 0) {
+        m_scale = (m_lastColumn + 1) / halfWidth;
+    }
+}
+
+std::vector<PlotPoint> MinMaxDecimator::points() const {
+    std::vector<PlotPoint> kept;
+    for (const Column& column : m_columns) {
+        if (column.count == 0) {
+            continue;
+        }
+        if (column.low == column.high) {
+            kept.push_back(column.low);
+        } else if (column.low.x <= column.high.x) {
+            kept.push_back(column.low);
+            kept.push_back(column.high);
+        } else {
+            kept.push_back(column.high);
+            kept.push_back(column.low);
+        }
+    }
+    return kept;
+}
+
+std::int64_t MinMaxDecimator::pointsAdded() const {
+    std::int64_t count = 0;
+    for (const Column& column : m_columns) {
+        count += column.count;
+    }
+    return count;
+}
+
+std::vector<PlotPoint> decimateMinMax(std::span<const PlotPoint> points, int columns) {
+    if (points.empty()) {
+        return {};
+    }
+    const auto [least, most] =
+        std::minmax_element(points.begin(), points.end(),
+                            [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
+    MinMaxDecimator decimator(least->x, most->x, columns);
+    for (const PlotPoint& point : points) {
+        decimator.add(point.x, point.y);
+    }
+    return decimator.points();
+}
+
+}  // namespace ionetta::ui

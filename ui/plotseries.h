@@ -1,0 +1,37 @@
+#pragma once
+
+// The curve the plot draws from the results table: γ (column 1) against the ionic
+// strength (column 0) of each row below the table's fixed header row whose two cells
+// are number texts with the window's decimal separator. Other rows (a header left as
+// an ordinary row, empty cells) are skipped. Plain C++, no Qt.
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/decimation.h"
+
+namespace ionetta {
+class ResultsTable;
+}
+
+namespace ionetta::ui {
+
+struct PlotSeries {
+    // Decimated into the columns asked for: at most two points a column.
+    std::vector<PlotPoint> points;
+    // How many rows of the table the curve stands for.
+    std::int64_t rowsPlotted = 0;
+    double xMin = 0;
+    double xMax = 0;
+    double yMin = 0;
+    double yMax = 0;
+};
+
+// Whether any row would be plotted; stops at the first such row.
+bool hasPlotPoint(const ResultsTable& table, char separator);
+
+// Reads the table twice, once for the x range and once into the columns, so that
+// a ten-million-row table needs no copy of its values.
+PlotSeries readPlotSeries(const ResultsTable& table, char separator, int columns);
+
+}  // namespace ionetta::ui
