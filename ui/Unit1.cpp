@@ -24,6 +24,8 @@
 #include "ui/commandguard.h"
 #include "ui/decimalseparator.h"
 #include "ui/fieldmenus.h"
+#include "ui/plotseries.h"
+#include "ui/plotwindow.h"
 #include "ui/resultsgrid.h"
 
 TForm1* Form1 = nullptr;
@@ -186,6 +188,9 @@ void TForm1::connectHandlers() {
     connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
     connect(References1, &QAction::triggered, this, &TForm1::References1Click);
+    connect(StringGrid1, &ionetta::ui::ResultsGrid::plotRequested, this, &TForm1::PlotClick);
+    StringGrid1->setPlotAvailable(
+        [this] { return ionetta::ui::hasPlotPoint(m_state.table(), m_separator); });
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -245,6 +250,10 @@ void TForm1::Button1Click() {
     // it can hold changes while the program runs.
     m_state.table().setMemoryBudget(ionetta::tableMemoryBudget());
     runOnState([this] { ionetta::sweep(m_state, m_separator); });
+    // Also after a failure: the rows written before it stand.
+    if (m_plotWindow != nullptr) {
+        m_plotWindow->tableChanged();
+    }
 }
 
 void TForm1::Save1Click() {
@@ -277,4 +286,11 @@ void TForm1::References1Click() {
     if (Form3 != nullptr) {
         Form3->showInFront();
     }
+}
+
+void TForm1::PlotClick() {
+    if (m_plotWindow == nullptr) {
+        m_plotWindow = new ionetta::ui::PlotWindow(this, m_state, [this] { return m_separator; });
+    }
+    m_plotWindow->showInFront();
 }

@@ -22,8 +22,9 @@ class FolderMemory;
 }
 
 namespace ionetta::ui {
+class PlotWindow;
 class ResultsGrid;
-}
+}  // namespace ionetta::ui
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -78,6 +79,7 @@ private slots:
     void Exit1Click();
     void About1Click();
     void References1Click();
+    void PlotClick();
 
 private:
     void createControls();
@@ -98,6 +100,8 @@ private:
     char m_separator;  // before m_state, whose start-up texts are written with it
     ionetta::CalculatorState m_state;
     QString m_lastSavePath;
+    // Made when first asked for; owned by this window like About and References.
+    ionetta::ui::PlotWindow* m_plotWindow = nullptr;
     std::vector<std::pair<ionetta::Field, QLineEdit*>> m_fieldEdits;
 };
 

@@ -1,0 +1,76 @@
+#pragma once
+
+// The plot window: γ against the ionic strength of the results table's rows, drawn
+// with Qt Charts. Owned by the main window like About and References: closing it
+// only hides it, and it follows each later sweep while it is shown.
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QAreaSeries;
+class QValueAxis;
+
+namespace ionetta {
+class CalculatorState;
+}
+
+namespace ionetta::ui {
+
+class PlotWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // `separator` gives the decimal separator the table's texts are read with.
+    PlotWindow(QWidget* owner, const CalculatorState& state, std::function<char()> separator);
+
+    // Shows the window in front of the program's others, with the table as it is.
+    void showInFront();
+    // A command has changed the table: the plot follows at once while shown, else
+    // when it is shown again.
+    void tableChanged();
+
+    QChartView* chartView() const { return m_view; }
+    QLineSeries* curve() const { return m_curve; }
+    QAreaSeries* usualRangeShading() const { return m_beyondUsualRange; }
+    QAction* saveImageAction;
+    QAction* copyImageAction;
+
+    // The file names the save dialog offers: a PNG or an SVG image.
+    static QStringList imageFilters();
+    // Writes the plot as it is shown, as SVG when the path ends in ".svg", else PNG.
+    // False when the file could not be written.
+    bool saveImage(const QString& path);
+
+protected:
+    // Escape closes the window, as it does a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createActions();
+    void refresh();
+    void setAxisRanges(double xMin, double xMax, double yMin, double yMax);
+    void shadeBeyondUsualRange(double xMin, double xMax, double yMin, double yMax);
+    QString parameterText() const;
+    int decimationColumns() const;
+    void saveImageClick();
+    void copyImageClick();
+
+    const CalculatorState& m_state;
+    std::function<char()> m_separator;
+    QChart* m_chart;
+    QChartView* m_view;
+    QLineSeries* m_curve;
+    QAreaSeries* m_beyondUsualRange;
+    QValueAxis* m_xAxis;
+    QValueAxis* m_yAxis;
+    bool m_stale = true;
+    QString m_lastSavePath;
+};
+
+}  // namespace ionetta::ui
