@@ -128,20 +128,37 @@ FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t
     return formed;
 }
 
-void runSweep(const CalculatorState& state, char separator, SweepSink& sink) {
+namespace {
+
+class InOrderSweepEngine : public SweepEngine {
+public:
+    void formRows(const SweepPlan& plan, SweepSink& sink) override {
+        std::array<SweepRow, batchSize> rows;
+        for (std::int64_t first = 1; first <= plan.range.points; first += batchSize) {
+            const auto last = static_cast<std::int32_t>(
+                std::min<std::int64_t>(first + batchSize, plan.range.points + std::int64_t{1}));
+            const FormedRows formed =
+                formSweepRows(plan, static_cast<std::int32_t>(first), last, rows);
+            sink.take({rows.data(), formed.count});
+            if (formed.failure) {
+                std::rethrow_exception(formed.failure);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+SweepEngine& inOrderSweepEngine() {
+    static InOrderSweepEngine engine;
+    return engine;
+}
+
+void runSweep(const CalculatorState& state, char separator, SweepSink& sink, SweepEngine& engine) {
     const SweepRange range = readSweepRange(state, separator);
     sink.begin(range);
     const SweepPlan plan{range, readIonParameters(state, separator), separator};
-    std::array<SweepRow, batchSize> rows;
-    for (std::int64_t first = 1; first <= range.points; first += batchSize) {
-        const auto last = static_cast<std::int32_t>(
-            std::min<std::int64_t>(first + batchSize, range.points + std::int64_t{1}));
-        const FormedRows formed = formSweepRows(plan, static_cast<std::int32_t>(first), last, rows);
-        sink.take({rows.data(), formed.count});
-        if (formed.failure) {
-            std::rethrow_exception(formed.failure);
-        }
-    }
+    engine.formRows(plan, sink);
 }
 
 namespace {
@@ -180,10 +197,14 @@ private:
 
 }  // namespace
 
-void sweep(CalculatorState& state, char separator) {
+void sweep(CalculatorState& state, char separator, SweepEngine& engine) {
     useProgramEnvironment();
     TableSink table(state.table());
-    runSweep(state, separator, table);
+    runSweep(state, separator, table, engine);
+}
+
+void sweep(CalculatorState& state, char separator) {
+    sweep(state, separator, inOrderSweepEngine());
 }
 
 }  // namespace ionetta

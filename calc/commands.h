@@ -62,11 +62,6 @@ public:
     virtual void take(std::span<const SweepRow> rows) = 0;
 };
 
-// Reads the sweep's fields and hands every row to `sink`, a batch at a time. A
-// point that fails raises its error once every row before it has been handed out.
-// The caller sets the arithmetic environment.
-void runSweep(const CalculatorState& state, char separator, SweepSink& sink);
-
 // Reads Imin, Imax and Iinterval and counts the points. Raises SweepTooLargeError
 // when the table's row count (points plus header) would not fit a 32-bit count.
 SweepRange readSweepRange(const CalculatorState& state, char separator);
@@ -92,5 +87,27 @@ struct FormedRows {
 // ranges may be formed apart and give the same texts.
 FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
                          std::span<SweepRow> rows);
+
+// How a sweep's rows are formed and handed to the sink: one batch after another on
+// the calling thread, or spread over threads (platform/parallelsweep.h). Either way
+// the sink takes every row before the first failing point, in order, and then that
+// point's error is raised, so both give the same result byte for byte.
+class SweepEngine {
+public:
+    virtual ~SweepEngine() = default;
+    virtual void formRows(const SweepPlan& plan, SweepSink& sink) = 0;
+};
+
+// The batches in order on the calling thread.
+SweepEngine& inOrderSweepEngine();
+
+// Reads the sweep's fields and hands every row to `sink`, formed by `engine`. A
+// point that fails raises its error once every row before it has been handed out.
+// The caller sets the arithmetic environment.
+void runSweep(const CalculatorState& state, char separator, SweepSink& sink,
+              SweepEngine& engine = inOrderSweepEngine());
+
+// The Compute Multi-Values button with its rows formed by `engine`.
+void sweep(CalculatorState& state, char separator, SweepEngine& engine);
 
 }  // namespace ionetta

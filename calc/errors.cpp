@@ -56,6 +56,8 @@ OverflowError::OverflowError() : Error("Floating-point overflow") {}
 
 SweepTooLargeError::SweepTooLargeError(const std::string& message) : Error(message) {}
 
+SweepCancelledError::SweepCancelledError() : Error("Compute Multi-Values was cancelled") {}
+
 TemperatureRangeError::TemperatureRangeError()
     : Error("A and B of water are known from 0 to 100 \u00B0C only") {}
 

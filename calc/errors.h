@@ -40,6 +40,13 @@ public:
     explicit SweepTooLargeError(const std::string& message);
 };
 
+// A sweep the user stopped before its last point. It ends the sweep as a failure
+// at the point it reached would, but it is no failure to report.
+class SweepCancelledError : public Error {
+public:
+    SweepCancelledError();
+};
+
 // A temperature outside the range where A and B of water are known.
 class TemperatureRangeError : public Error {
 public:

@@ -1,7 +1,10 @@
 #include "cli/commandline.h"
 
 #include <array>
+#include <charconv>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "calc/decimalseparator.h"
 
@@ -10,7 +13,8 @@ namespace ionetta::cli {
 const char* const usageText =
     "Usage: ionetta-cli [--z T] [--A T] [--B T] [--radius T] [--ionic-strength T]\n"
     "                   [--imin T] [--imax T] [--interval T] [--decimal-separator C]\n"
-    "                   [--ion NAME] [--temperature T] calculate | sweep [-o FILE]\n"
+    "                   [--ion NAME] [--temperature T]\n"
+    "                   calculate | sweep [-o FILE] [--threads N]\n"
     "       ionetta-cli [--decimal-separator C] ions\n"
     "       ionetta-cli [--temperature T] [--decimal-separator C] constants\n"
     "       ionetta-cli --help | --version\n"
@@ -40,6 +44,8 @@ const char* const usageText =
     "                         et al. 1943)\n"
     "  --decimal-separator C  the decimal separator (default: the locale's)\n"
     "  -o FILE                write the sweep to FILE, replacing it only on success\n"
+    "  --threads N            threads that compute the sweep, 1 to 64 (default: one\n"
+    "                         per processor); the output does not depend on it\n"
     "\n"
     "--z, --radius, --A and --B win over --ion and --temperature, in any order.\n"
     "\n"
@@ -116,6 +122,16 @@ char separatorFrom(const std::string& value) {
     return value[0];
 }
 
+unsigned threadCountFrom(const std::string& value) {
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end != value.data() + value.size() || count < 1 ||
+        count > maxThreads) {
+        throw UsageError("--threads takes a whole number from 1 to " + std::to_string(maxThreads));
+    }
+    return count;
+}
+
 void setCommand(Request& request, std::optional<Command>& command, Command given) {
     if (command) {
         throw UsageError("give one command");
@@ -168,6 +184,8 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
             request.temperature = std::move(*temperature);
         } else if (auto path = reader.valueOf("-o", argument)) {
             request.output = std::move(*path);
+        } else if (auto threads = reader.valueOf("--threads", argument)) {
+            request.threads = threadCountFrom(*threads);
         } else if (argument == "calculate") {
             setCommand(request, command, Command::calculate);
         } else if (argument == "sweep") {
@@ -191,6 +209,9 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (request.temperature && command == Command::ions) {
         throw UsageError("--temperature goes with calculate, sweep or constants");
+    }
+    if (request.threads && command != Command::sweep) {
+        throw UsageError("--threads goes with sweep");
     }
     return request;
 }

@@ -21,10 +21,15 @@ struct Request {
     CalculatorState state;
     std::optional<char> separator;           // none: the locale's
     std::optional<std::string> output;       // none: standard output
+    std::optional<unsigned> threads;         // --threads: none, one per processor
     std::optional<std::string> ion;          // --ion: zvalue and Radius from Kielland's table
     std::optional<std::string> temperature;  // --temperature: ParamA and ParamB of water
     std::set<Field> typedFields;             // fields given by their own option win over both
 };
+
+// A sweep's threads each hold a few chunks of rows; this keeps them within a few
+// megabytes however the option is set.
+inline constexpr unsigned maxThreads = 64;
 
 // A command line that does not say what to do; the message says why.
 class UsageError : public std::runtime_error {

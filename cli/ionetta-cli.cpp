@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +17,8 @@
 #include "cli/commandline.h"
 #include "cli/tableoptions.h"
 #include "files/resultsfile.h"
+#include "platform/parallelsweep.h"
+#include "platform/workerpool.h"
 #include "resources/version.h"
 
 namespace {
@@ -61,10 +64,18 @@ private:
     std::unique_ptr<ionetta::ResultsFileWriter> m_writer;
 };
 
+// One thread is the sweep as it always ran, on this thread alone.
 void runSweep(const Request& request, char separator) {
     ionetta::useProgramEnvironment();
     ResultsFileSink file(request);
-    ionetta::runSweep(request.state, separator, file);
+    const unsigned threads = request.threads.value_or(ionetta::WorkerPool::processorCount());
+    if (threads == 1) {
+        ionetta::runSweep(request.state, separator, file);
+    } else {
+        ionetta::WorkerPool pool(std::min(threads, ionetta::cli::maxThreads));
+        ionetta::ParallelSweepEngine engine(pool);
+        ionetta::runSweep(request.state, separator, file, engine);
+    }
     file.commit();
 }
 

@@ -290,6 +290,45 @@ TEST_F(CliTest, InterruptedSweepLeavesTheOldFileWholeAndNothingElse) {
     }
 }
 
+// The threads change how fast a sweep is, never its bytes, its error or its exit
+// status; a failing point is found in order whatever thread formed it.
+TEST_F(CliTest, SweepIsTheSameForAnyNumberOfThreads) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"default sweep", {"sweep"}, 0},
+        {"100,001 points", {"--interval", "0.00001", "sweep"}, 0},
+        {"fails after 200,001 points",
+         {"--imin", "2", "--imax", "-1", "--interval", "-0.00001", "sweep"},
+         1},
+        {"fails next to a chunk's edge",
+         {"--imin", "0.04096", "--imax", "-1", "--interval", "-0.00001", "sweep"},
+         1},
+        {"fails before any row", {"--z", "zz", "sweep"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto single = c.arguments;
+        single.insert(single.begin(), {"--threads", "1"});
+        const Outcome expected = runCli(single);
+        EXPECT_EQ(expected.status, c.status);
+        for (const char* threads : {"2", "3", ""}) {
+            SCOPED_TRACE(threads);
+            auto arguments = c.arguments;
+            if (*threads != '\0') {
+                arguments.insert(arguments.begin(), {"--threads", threads});
+            }
+            const Outcome outcome = runCli(arguments);
+            EXPECT_EQ(outcome.status, expected.status);
+            EXPECT_TRUE(outcome.out == expected.out) << "the rows differ";
+            EXPECT_EQ(outcome.err, expected.err);
+        }
+    }
+}
+
 // One line saying what is wrong, and where to look, instead of the whole help.
 TEST_F(CliTest, MalformedCommandLinesSayWhatIsWrong) {
     struct Case {
@@ -299,6 +338,8 @@ TEST_F(CliTest, MalformedCommandLinesSayWhatIsWrong) {
     const std::string separatorRefused =
         "ionetta-cli: --decimal-separator takes one ASCII character that is not a digit, sign, "
         "letter or blank\nTry 'ionetta-cli --help'.\n";
+    const std::string threadsRefused =
+        "ionetta-cli: --threads takes a whole number from 1 to 64\nTry 'ionetta-cli --help'.\n";
     const Case cases[] = {
         {{},
          "ionetta-cli: give a command: calculate, sweep, ions or constants\n"
@@ -317,6 +358,13 @@ TEST_F(CliTest, MalformedCommandLinesSayWhatIsWrong) {
         {{"--decimal-separator", " ", "calculate"}, separatorRefused},
         {{"--decimal-separator", "\t", "calculate"}, separatorRefused},
         {{"--decimal-separator", "\xc3\xa9", "calculate"}, separatorRefused},
+        {{"--threads", "0", "sweep"}, threadsRefused},
+        {{"--threads", "65", "sweep"}, threadsRefused},
+        {{"--threads", "2x", "sweep"}, threadsRefused},
+        {{"--threads", "-1", "sweep"}, threadsRefused},
+        {{"--threads", "", "sweep"}, threadsRefused},
+        {{"--threads", "2", "calculate"},
+         "ionetta-cli: --threads goes with sweep\nTry 'ionetta-cli --help'.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.empty() ? "no arguments" : c.arguments.front());

@@ -1,0 +1,44 @@
+#pragma once
+
+// A sweep's points formed on all the threads of a worker pool. The points are cut
+// into chunks that the threads take in turn; the calling thread hands the chunks
+// to the sink strictly in the order of their points, so the rows, a failure and
+// the rows before it are exactly those of the sweep on one thread. Only a few
+// chunks are held at a time, whatever the sweep's size.
+
+#include <atomic>
+#include <cstdint>
+
+#include "calc/commands.h"
+#include "platform/workerpool.h"
+
+namespace ionetta {
+
+// How far a running sweep has got, and the request to stop it, shared between
+// the thread that runs the sweep and the one that watches it.
+struct SweepProgress {
+    std::atomic<std::int64_t> points{0};
+    std::atomic<std::int64_t> pointsDone{0};
+    std::atomic<bool> cancelRequested{false};
+};
+
+class ParallelSweepEngine : public SweepEngine {
+public:
+    // Points per chunk: small enough that a cancel is seen within a millisecond or
+    // two, large enough that the threads seldom meet at the lock.
+    static constexpr std::int32_t chunkPoints = 4096;
+
+    // With `progress`, the sweep reports its points done after every chunk, and a
+    // cancel request ends it with SweepCancelledError before the next chunk goes to
+    // the sink, as a failure at that chunk's first point would.
+    explicit ParallelSweepEngine(WorkerPool& pool, SweepProgress* progress = nullptr)
+        : m_pool(pool), m_progress(progress) {}
+
+    void formRows(const SweepPlan& plan, SweepSink& sink) override;
+
+private:
+    WorkerPool& m_pool;
+    SweepProgress* m_progress;
+};
+
+}  // namespace ionetta

@@ -1,0 +1,256 @@
+#include "platform/parallelsweep.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "calc/commands.h"
+#include "calc/errors.h"
+
+#if defined(IONETTA_ARITHMETIC_MPFR)
+#include <mpfr.h>
+#endif
+
+namespace ionetta {
+namespace {
+
+constexpr std::int32_t chunk = ParallelSweepEngine::chunkPoints;
+
+struct SweepCase {
+    std::string name;
+    std::string imin;
+    std::string imax;
+    std::string interval;
+    std::string z = "1";
+};
+
+std::string decimal(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+// Descending in steps of 0.5 to point `point`, the first whose ionic strength is
+// below zero and fails there; the sweep goes on for two chunks beyond it.
+SweepCase failingAt(const std::string& name, std::int32_t point) {
+    return {name, decimal((point - 2) * 0.5),
+            decimal((point - 2) * 0.5 - (point + 2 * chunk) * 0.5), "-0.5"};
+}
+
+// From 0 in steps of 0.5 with exactly `points` points.
+SweepCase ascending(const std::string& name, std::int32_t points) {
+    return {name, "0", decimal((points - 1) * 0.5), "0.5"};
+}
+
+std::vector<SweepCase> sweepCases() {
+    return {
+        {"start-up texts", "0.000", "1", "0.001"},
+        ascending("one point", 1),
+        ascending("one chunk", chunk),
+        ascending("one chunk and a point", chunk + 1),
+        ascending("many chunks", 23 * chunk + 7),
+        {"fine step", "0", "1", "0.00001"},
+        {"descending", "3", "-0.0000001", "-0.0001"},
+        {"no point at all", "1", "0", "1"},
+        {"unreadable Imin", "x", "1", "0.1"},
+        {"unreadable z after the table is sized", "0", "1", "0.001", "zz"},
+        failingAt("fails at the first point", 1),
+        failingAt("fails at the second point", 2),
+        failingAt("fails at a batch's last point", 64),
+        failingAt("fails at a batch's first point", 65),
+        failingAt("fails at a chunk's last point", chunk),
+        failingAt("fails at a chunk's first point", chunk + 1),
+        failingAt("fails at the third chunk's first point", 2 * chunk + 1),
+        failingAt("fails late", 17 * chunk + 1234),
+    };
+}
+
+// A table whose rows already hold the texts of an earlier, longer sweep, so that
+// rows a sweep leaves alone can be told from rows it wrote.
+CalculatorState stateAfterAnEarlierSweep() {
+    CalculatorState state;
+    state.setText(Field::Imin, "100");
+    state.setText(Field::Imax, std::to_string(100 + 30 * chunk));
+    state.setText(Field::Iinterval, "1");
+    sweep(state, '.');
+    return state;
+}
+
+struct Outcome {
+    CalculatorState state;
+    std::string error;  // the error's type and message, empty when none
+};
+
+Outcome sweepWith(const SweepCase& c, SweepEngine& engine) {
+    Outcome outcome{stateAfterAnEarlierSweep(), ""};
+    outcome.state.setText(Field::Imin, c.imin);
+    outcome.state.setText(Field::Imax, c.imax);
+    outcome.state.setText(Field::Iinterval, c.interval);
+    outcome.state.setText(Field::zvalue, c.z);
+    try {
+        sweep(outcome.state, '.', engine);
+    } catch (const Error& error) {
+        outcome.error = std::string(typeid(error).name()) + ": " + error.what();
+    }
+    return outcome;
+}
+
+// Every cell the table stores, shown or not.
+void expectSameTables(const ResultsTable& expected, const ResultsTable& actual) {
+    ASSERT_EQ(actual.rowCount(), expected.rowCount());
+    EXPECT_EQ(actual.fixedRowCount(), expected.fixedRowCount());
+    const int rows = std::max(expected.rowCount(), 30 * chunk + 2);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < ResultsTable::columnCount; ++column) {
+            if (actual.cell(column, row) != expected.cell(column, row)) {
+                ADD_FAILURE() << "first difference at row " << row << ", column " << column << ": '"
+                              << actual.cell(column, row) << "' instead of '"
+                              << expected.cell(column, row) << "'";
+                return;
+            }
+        }
+    }
+}
+
+TEST(ParallelSweep, GivesTheSingleThreadSweepByteForByte) {
+    for (const SweepCase& c : sweepCases()) {
+        SCOPED_TRACE(c.name);
+        const Outcome expected = sweepWith(c, inOrderSweepEngine());
+        for (unsigned threads : {1u, 2u, 3u, 5u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            WorkerPool pool(threads);
+            ParallelSweepEngine engine(pool);
+            const Outcome actual = sweepWith(c, engine);
+            EXPECT_EQ(actual.error, expected.error);
+            expectSameTables(expected.state.table(), actual.state.table());
+        }
+    }
+}
+
+// The failing cases must really fail where they say, or the comparison above
+// would prove less than it claims.
+TEST(ParallelSweep, FailingCasesFailAtTheirPoint) {
+    for (std::int32_t point : {1, 65, chunk + 1, 17 * chunk + 1234}) {
+        SCOPED_TRACE(point);
+        const Outcome outcome = sweepWith(failingAt("", point), inOrderSweepEngine());
+        EXPECT_NE(outcome.error.find("InvalidOperationError"), std::string::npos) << outcome.error;
+        const ResultsTable& table = outcome.state.table();
+        EXPECT_EQ(table.rowCount(), point + 2 * chunk + 2);
+        if (point > 1) {
+            EXPECT_EQ(table.cell(0, point - 1), "0");
+        }
+        EXPECT_EQ(table.cell(0, point), std::to_string(100 + point - 1));
+    }
+}
+
+// A sink that asks for the sweep to stop once it holds `rows` rows, or raises
+// an error of its own then.
+class StoppingSink : public SweepSink {
+public:
+    enum class Stop { cancel, raise };
+
+    StoppingSink(SweepProgress& progress, std::size_t rows, Stop stop)
+        : m_progress(progress), m_rows(rows), m_stop(stop) {}
+
+    void begin(const SweepRange&) override {}
+    void take(std::span<const SweepRow> rows) override {
+        for (const SweepRow& row : rows) {
+            taken.emplace_back(row.ionicStrength.view());
+        }
+        if (taken.size() >= m_rows) {
+            if (m_stop == Stop::raise) {
+                throw std::runtime_error("disk full");
+            }
+            m_progress.cancelRequested = true;
+        }
+    }
+
+    std::vector<std::string> taken;
+
+private:
+    SweepProgress& m_progress;
+    std::size_t m_rows;
+    Stop m_stop;
+};
+
+SweepPlan planOf(const SweepCase& c) {
+    CalculatorState state;
+    state.setText(Field::Imin, c.imin);
+    state.setText(Field::Imax, c.imax);
+    state.setText(Field::Iinterval, c.interval);
+    return {readSweepRange(state, '.'), readIonParameters(state, '.'), '.'};
+}
+
+// Cancelling ends the sweep before the next chunk, as a failure at that chunk's
+// first point would; an error the sink raises ends it the same way and the pool
+// serves the next sweep.
+TEST(ParallelSweep, CancelOrASinkErrorEndsTheSweepAtAChunkEdge) {
+    const SweepPlan plan = planOf(ascending("", 40 * chunk));
+    for (unsigned threads : {1u, 2u, 3u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        WorkerPool pool(threads);
+        for (std::size_t stopAfter :
+             {std::size_t{1}, std::size_t(chunk), std::size_t(5 * chunk + 3)}) {
+            SCOPED_TRACE(stopAfter);
+            const std::size_t expectedRows = (stopAfter + chunk - 1) / chunk * chunk;
+
+            SweepProgress progress;
+            StoppingSink cancelling(progress, stopAfter, StoppingSink::Stop::cancel);
+            ParallelSweepEngine engine(pool, &progress);
+            EXPECT_THROW(engine.formRows(plan, cancelling), SweepCancelledError);
+            EXPECT_EQ(cancelling.taken.size(), expectedRows);
+            EXPECT_EQ(progress.points.load(), 40 * chunk);
+            EXPECT_EQ(progress.pointsDone.load(), static_cast<std::int64_t>(expectedRows));
+
+            SweepProgress unused;
+            StoppingSink raising(unused, stopAfter, StoppingSink::Stop::raise);
+            ParallelSweepEngine uncancelled(pool, &unused);
+            EXPECT_THROW(uncancelled.formRows(plan, raising), std::runtime_error);
+            EXPECT_EQ(raising.taken.size(), expectedRows);
+        }
+        SweepProgress progress;
+        StoppingSink whole(progress, 40 * chunk + 1, StoppingSink::Stop::cancel);
+        ParallelSweepEngine engine(pool, &progress);
+        engine.formRows(plan, whole);
+        ASSERT_EQ(whole.taken.size(), std::size_t(40 * chunk));
+        EXPECT_EQ(whole.taken.back(), decimal((40 * chunk - 1) * 0.5));
+    }
+}
+
+#if defined(IONETTA_ARITHMETIC_MPFR)
+// An exponent range too narrow for the roundings' products.
+void disturbTheArithmetic() {
+    mpfr_set_emin(-10);
+    mpfr_set_emax(10);
+}
+#else
+// A 53-bit significand, as another library may leave the x87 control word.
+void disturbTheArithmetic() {
+    const std::uint16_t foreignControlWord = 0x027F;
+    asm volatile("fldcw %0" : : "m"(foreignControlWord));
+}
+#endif
+
+// The arithmetic's environment belongs to each thread: every worker sets the
+// program's own before it forms a row.
+TEST(ParallelSweep, EveryThreadSetsTheProgramsArithmetic) {
+    const SweepCase c{"tie at a 53-bit significand", "0", "0.001", "0.000000005", "2"};
+    const Outcome expected = sweepWith(c, inOrderSweepEngine());
+    WorkerPool pool(3);
+    pool.run([](unsigned thread) {
+        if (thread != 0) {
+            disturbTheArithmetic();
+        }
+    });
+    ParallelSweepEngine engine(pool);
+    const Outcome actual = sweepWith(c, engine);
+    EXPECT_EQ(actual.error, expected.error);
+    expectSameTables(expected.state.table(), actual.state.table());
+}
+
+}  // namespace
+}  // namespace ionetta
