@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <limits>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "files/save.h"
 #include "platform/memorybudget.h"
 #include "platform/rowmemory.h"
+#include "platform/workerpool.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/appearance.h"
@@ -27,6 +29,7 @@
 #include "ui/plotseries.h"
 #include "ui/plotwindow.h"
 #include "ui/resultsgrid.h"
+#include "ui/sweepprogress.h"
 
 TForm1* Form1 = nullptr;
 
@@ -57,7 +60,8 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
     : QMainWindow(parent),
       m_folderMemory(folderMemory),
       m_separator(ionetta::ui::decimalSeparatorOf(QLocale::system())),
-      m_state(m_separator) {
+      m_state(m_separator),
+      m_sweepThreads(std::make_unique<ionetta::WorkerPool>(ionetta::WorkerPool::processorCount())) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Activity Coeffs using Extended Debye-Huckel"));
     setWindowIcon(ionetta::ui::programIcon());
@@ -83,6 +87,9 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
     Ionic_Strength->setFocus(Qt::TabFocusReason);
     Ionic_Strength->selectAll();
 }
+
+// Defined here, where the pool's type is complete.
+TForm1::~TForm1() = default;
 
 void TForm1::createControls() {
     auto* client = new QWidget(this);
@@ -249,7 +256,12 @@ void TForm1::Button1Click() {
     // A sweep the machine cannot hold is refused before the table is touched; what
     // it can hold changes while the program runs.
     m_state.table().setMemoryBudget(ionetta::tableMemoryBudget());
-    runOnState([this] { ionetta::sweep(m_state, m_separator); });
+    runOnState([this] {
+        // The grid reads the table again once the sweep has ended, before it is shown.
+        StringGrid1->setTableBeingWritten(true);
+        const auto resume = qScopeGuard([this] { StringGrid1->setTableBeingWritten(false); });
+        ionetta::ui::sweepWithProgress(this, m_state, m_separator, *m_sweepThreads);
+    });
     // Also after a failure: the rows written before it stand.
     if (m_plotWindow != nullptr) {
         m_plotWindow->tableChanged();

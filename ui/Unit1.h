@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,8 @@ class QPushButton;
 
 namespace ionetta {
 class FolderMemory;
-}
+class WorkerPool;
+}  // namespace ionetta
 
 namespace ionetta::ui {
 class PlotWindow;
@@ -31,6 +33,7 @@ class TForm1 : public QMainWindow {
 
 public:
     explicit TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     const ionetta::CalculatorState& state() const { return m_state; }
     char decimalSeparator() const { return m_separator; }
@@ -103,6 +106,8 @@ private:
     // Made when first asked for; owned by this window like About and References.
     ionetta::ui::PlotWindow* m_plotWindow = nullptr;
     std::vector<std::pair<ionetta::Field, QLineEdit*>> m_fieldEdits;
+    // The threads a sweep's points are formed on, one per processor.
+    std::unique_ptr<ionetta::WorkerPool> m_sweepThreads;
 };
 
 extern TForm1* Form1;

@@ -67,14 +67,15 @@ int ResultsTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultsTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) {
+    if (role != Qt::DisplayRole || !index.isValid() || m_readsHeld) {
         return {};
     }
     return cellText(m_table.cell(index.column(), index.row() + m_fixedRows));
 }
 
 QVariant ResultsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || m_fixedRows == 0) {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || m_fixedRows == 0 ||
+        m_readsHeld) {
         return {};
     }
     return cellText(m_table.cell(section, 0));
@@ -230,6 +231,11 @@ void ResultsGrid::showTable() {
     if (currentIndex().row() > lastRow || !currentIndex().isValid()) {
         setCurrentCell(column, lastRow);
     }
+}
+
+void ResultsGrid::setTableBeingWritten(bool writing) {
+    m_model->holdTableReads(writing);
+    setUpdatesEnabled(!writing);
 }
 
 QPoint ResultsGrid::currentCell() const {

@@ -41,10 +41,15 @@ public:
     // became an ordinary one, which resets the model.
     bool tableChanged();
 
+    // While another thread writes the table, a repaint must not read it: the
+    // cells then read as empty.
+    void holdTableReads(bool held) { m_readsHeld = held; }
+
 private:
     const ResultsTable& m_table;
     int m_fixedRows;
     int m_shownRows;
+    bool m_readsHeld = false;
 };
 
 // Its context menu offers Copy, Select All and Plot…; Ctrl+C and Ctrl+A work from
@@ -67,6 +72,10 @@ public:
     // Shows the table as a command left it, keeping the current cell and the
     // scroll position wherever the rows still allow.
     void showTable();
+
+    // While a sweep writes the table on another thread the grid neither reads nor
+    // repaints it, and keeps showing what it showed; showTable() follows.
+    void setTableBeingWritten(bool writing);
 
     // The current cell in table coordinates (row 0 is the header row).
     QPoint currentCell() const;

@@ -1,0 +1,149 @@
+#include "ui/sweepprogress.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <chrono>
+#include <exception>
+#include <future>
+#include <thread>
+
+#include "calc/commands.h"
+#include "calc/errors.h"
+#include "platform/parallelsweep.h"
+
+namespace ionetta::ui {
+
+namespace {
+
+// A sweep that ends within this is waited for without the event loop, as every
+// sweep once was: the default sweep takes a millisecond.
+constexpr std::chrono::milliseconds shortSweep(50);
+constexpr int dialogDelayMs = 500;
+constexpr int pollIntervalMs = 20;
+constexpr int progressSteps = 1000;
+
+enum LoopEnd { sweepEnded = 1, dialogDue = 2 };
+
+// The sweep's own thread; the rows are formed on the pool's threads too.
+class SweepThread {
+public:
+    SweepThread(CalculatorState& state, char separator, WorkerPool& pool)
+        : m_thread([this, &state, separator, &pool] {
+              try {
+                  ParallelSweepEngine engine(pool, &m_progress);
+                  sweep(state, separator, engine);
+              } catch (...) {
+                  m_failure = std::current_exception();
+              }
+              m_ended.set_value();
+          }) {}
+
+    // Stops the sweep at the next chunk and waits for it.
+    ~SweepThread() {
+        if (m_thread.joinable()) {
+            m_progress.cancelRequested = true;
+            m_thread.join();
+        }
+    }
+
+    bool endsWithin(std::chrono::milliseconds time) const {
+        return m_endedSeen.wait_for(time) == std::future_status::ready;
+    }
+    bool finished() const { return endsWithin(std::chrono::milliseconds(0)); }
+    void cancel() { m_progress.cancelRequested = true; }
+    int shareDone(int steps) const {
+        const auto points = m_progress.points.load();
+        return points > 0 ? static_cast<int>(m_progress.pointsDone.load() * steps / points) : 0;
+    }
+
+    // Raises the sweep's failure; a cancel is none.
+    void raiseFailure() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        if (!m_failure) {
+            return;
+        }
+        try {
+            std::rethrow_exception(m_failure);
+        } catch (const SweepCancelledError&) {
+        }
+    }
+
+private:
+    SweepProgress m_progress;
+    std::exception_ptr m_failure;
+    std::promise<void> m_ended;
+    std::future<void> m_endedSeen = m_ended.get_future();
+    std::thread m_thread;  // last: it starts once the rest is in place
+};
+
+// Lets the window paint, user input held back, until the sweep ends (sweepEnded) or
+// the dialog is due (dialogDue); 0 when the program is ending.
+int waitForDialogTime(SweepThread& sweeper) {
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(pollIntervalMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (sweeper.finished()) {
+            loop.exit(sweepEnded);
+        } else if (clock.elapsed() >= dialogDelayMs) {
+            loop.exit(dialogDue);
+        }
+    });
+    poll.start();
+    return loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Shows the share done until the sweep ends (sweepEnded); 0 when the program is
+// ending. Cancel, Escape and closing the dialog ask the sweep to stop.
+int showProgressUntilEnd(QWidget* parent, SweepThread& sweeper) {
+    QEventLoop loop;
+    QProgressDialog dialog(QStringLiteral("Computing the table..."), QStringLiteral("Cancel"), 0,
+                           progressSteps, parent);
+    dialog.setWindowTitle(QString::fromLatin1(sweepProgressCaption));
+    dialog.setObjectName(QStringLiteral("SweepProgress"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] { sweeper.cancel(); });
+    QObject::connect(&dialog, &QDialog::rejected, &loop, [&] { sweeper.cancel(); });
+    QTimer poll;
+    poll.setInterval(pollIntervalMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        dialog.setValue(sweeper.shareDone(progressSteps));
+        if (sweeper.finished()) {
+            loop.exit(sweepEnded);
+        }
+    });
+    poll.start();
+    dialog.show();
+    return loop.exec();
+}
+
+}  // namespace
+
+void sweepWithProgress(QWidget* parent, CalculatorState& state, char separator, WorkerPool& pool) {
+    SweepThread sweeper(state, separator, pool);
+    if (sweeper.endsWithin(shortSweep)) {
+        sweeper.raiseFailure();
+        return;
+    }
+    int end = waitForDialogTime(sweeper);
+    if (end == dialogDue) {
+        end = showProgressUntilEnd(parent, sweeper);
+    }
+    // The program is ending (SIGTERM, the window closed): stop where the sweep is.
+    if (end != sweepEnded) {
+        sweeper.cancel();
+    }
+    sweeper.raiseFailure();
+}
+
+}  // namespace ionetta::ui
