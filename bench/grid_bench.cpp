@@ -1,15 +1,21 @@
 // How long the results grid takes to show a table a sweep has just filled, the
-// part of Compute Multi-Values after the sweep itself, and to copy a whole table.
+// part of Compute Multi-Values after the sweep itself, and to copy a whole table;
+// the window's whole sweep with its progress dialog, and how long the event loop
+// waits during it.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "calc/commands.h"
 #include "platform/rowmemory.h"
+#include "platform/workerpool.h"
 #include "ui/plotseries.h"
 #include "ui/resultsgrid.h"
+#include "ui/sweepprogress.h"
 
 namespace {
 
@@ -83,6 +89,45 @@ BENCHMARK(BM_readPlotSeries)
     ->Arg(10'000'000)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The window's Compute Multi-Values: Imin 0, Imax 1 or 10, Iinterval 0.0000001, on
+// every core with the progress dialog. A timer due every 5 ms measures how long
+// the event loop is kept from it: the longest gap and when it ended, as counters.
+void BM_sweepWithProgress(benchmark::State& state) {
+    ionetta::WorkerPool pool(ionetta::WorkerPool::processorCount());
+    QWidget window;
+    double longestGapMs = 0;
+    double longestGapEndMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ionetta::CalculatorState calculator;
+        calculator.table().setRowMemory(ionetta::largePageRowMemory());
+        calculator.setText(ionetta::Field::Imax, std::to_string(state.range(0)));
+        calculator.setText(ionetta::Field::Iinterval, "0.0000001");
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        QTimer probe;
+        probe.setInterval(5);
+        const auto noteTick = [&] {
+            const qint64 now = clock.elapsed();
+            if (static_cast<double>(now - lastTick) > longestGapMs) {
+                longestGapMs = static_cast<double>(now - lastTick);
+                longestGapEndMs = static_cast<double>(now);
+            }
+            lastTick = now;
+        };
+        QObject::connect(&probe, &QTimer::timeout, noteTick);
+        state.ResumeTiming();
+        clock.start();
+        probe.start();
+        ionetta::ui::sweepWithProgress(&window, calculator, '.', pool);
+        probe.stop();
+        noteTick();
+    }
+    state.counters["longest_event_loop_gap_ms"] = longestGapMs;
+    state.counters["gap_ended_at_ms"] = longestGapEndMs;
+}
+BENCHMARK(BM_sweepWithProgress)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
