@@ -1,0 +1,13 @@
+# Cross-building for 64-bit ARM with Debian's cross compiler and the :arm64
+# libraries installed beside the host's (scripts/test --arm64 installs them).
+# ctest runs the tests under qemu-user.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+# pkg-config reads the arm64 libraries' files, not the host's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
+# Qt's code generators (moc, rcc, uic) are the host's.
+set(QT_HOST_PATH /usr CACHE PATH "Qt host tools")
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
