@@ -107,9 +107,12 @@ TEST_F(FolderMemoryTest, AnythingButAFileAfterLinksIsNoMemoryFile) {
     const NotAMemoryFileCase cases[] = {
         {"directory", [](const std::string& p) { mkdir(p.c_str(), 0755); }},
         {"pipe without a writer", [](const std::string& p) { mkfifo(p.c_str(), 0644); }},
-        {"link to a device", [](const std::string& p) { symlink("/dev/null", p.c_str()); }},
-        {"link to nothing", [](const std::string& p) { symlink("no-such-file", p.c_str()); }},
-        {"link to itself", [](const std::string& p) { symlink(p.c_str(), p.c_str()); }},
+        {"link to a device",
+         [](const std::string& p) { ASSERT_EQ(symlink("/dev/null", p.c_str()), 0); }},
+        {"link to nothing",
+         [](const std::string& p) { ASSERT_EQ(symlink("no-such-file", p.c_str()), 0); }},
+        {"link to itself",
+         [](const std::string& p) { ASSERT_EQ(symlink(p.c_str(), p.c_str()), 0); }},
     };
     for (const NotAMemoryFileCase& c : cases) {
         SCOPED_TRACE(c.name);
