@@ -4,43 +4,8 @@
 # another program, then Plot… from the grid's context menu.
 set -euo pipefail
 
-program=$(realpath "$1")
-main_caption="Activity Coeffs using Extended Debye-Huckel"
+source "$(dirname "$0")/xsession.sh" "$1"
 plot_caption="Activity coefficient against ionic strength"
-work=$(mktemp -d)
-xvfb_pid=""
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-wait_for_window() {
-  for _ in $(seq 100); do
-    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
 
 mkdir -p "$work/run"
 (cd "$work/run" && exec "$program") &

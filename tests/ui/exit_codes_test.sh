@@ -4,43 +4,7 @@
 # file that cannot be read gives 217 with the "Error" box and no main window.
 set -euo pipefail
 
-program=$(realpath "$1")
-main_caption="Activity Coeffs using Extended Debye-Huckel"
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# -noreset: without it the server restarts when the last program closes and can
-# refuse the next one for a moment.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# Waits up to ten seconds for a window whose name is exactly $1; prints its id.
-wait_for_window() {
-  for _ in $(seq 100); do
-    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/xsession.sh" "$1"
 
 # Starts the program in folder $1 and leaves its pid in $pid.
 start_in() {

@@ -1,0 +1,46 @@
+# Sourced by the tests that drive the real program: an X server of its own in a
+# fresh folder, and the few ways those tests look at its windows.
+#   source xsession.sh PROGRAM
+# Leaves $program, $main_caption and $work set, DISPLAY pointing at the server,
+# and kills the server and the program whose pid is in $pid when the test ends.
+
+program=$(realpath "$1")
+main_caption="Activity Coeffs using Extended Debye-Huckel"
+work=$(mktemp -d)
+xvfb_pid=""
+pid=""
+end_session() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap end_session EXIT
+
+# -noreset: without it the server restarts when the last program closes and can
+# refuse the next one for a moment.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to $2 tenths of a second (ten seconds unless given) for a visible window
+# named exactly $1; prints its id.
+wait_for_window() {
+  for _ in $(seq "${2:-100}"); do
+    if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
