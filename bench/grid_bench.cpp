@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <string>
+
 #include "calc/commands.h"
 #include "platform/rowmemory.h"
 #include "platform/workerpool.h"
@@ -19,14 +21,21 @@
 
 namespace {
 
+// The calculator state of a sweep from 0 to `imax` in steps of `interval`, its table
+// in large-page memory as the window keeps it.
+void prepareSweep(ionetta::CalculatorState& calculator, const std::string& imax,
+                  const std::string& interval) {
+    calculator.table().setRowMemory(ionetta::largePageRowMemory());
+    calculator.setText(ionetta::Field::Imax, imax);
+    calculator.setText(ionetta::Field::Iinterval, interval);
+}
+
 void BM_showSweptTable(benchmark::State& state) {
     const auto points = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
         ionetta::CalculatorState calculator;
-        calculator.table().setRowMemory(ionetta::largePageRowMemory());
-        calculator.setText(ionetta::Field::Imax, std::to_string(points - 1));
-        calculator.setText(ionetta::Field::Iinterval, "1");
+        prepareSweep(calculator, std::to_string(points - 1), "1");
         ionetta::ui::ResultsGrid grid(calculator.table());
         grid.resize(266, 353);
         grid.show();
@@ -48,9 +57,7 @@ BENCHMARK(BM_showSweptTable)
 void BM_copyWholeTable(benchmark::State& state) {
     const auto points = state.range(0);
     ionetta::CalculatorState calculator;
-    calculator.table().setRowMemory(ionetta::largePageRowMemory());
-    calculator.setText(ionetta::Field::Imax, std::to_string(points - 1));
-    calculator.setText(ionetta::Field::Iinterval, "1");
+    prepareSweep(calculator, std::to_string(points - 1), "1");
     ionetta::sweep(calculator, '.');
     ionetta::ui::ResultsGrid grid(calculator.table());
     grid.showTable();
@@ -74,9 +81,7 @@ BENCHMARK(BM_copyWholeTable)
 void BM_readPlotSeries(benchmark::State& state) {
     const auto points = state.range(0);
     ionetta::CalculatorState calculator;
-    calculator.table().setRowMemory(ionetta::largePageRowMemory());
-    calculator.setText(ionetta::Field::Imax, std::to_string(points - 1));
-    calculator.setText(ionetta::Field::Iinterval, "1");
+    prepareSweep(calculator, std::to_string(points - 1), "1");
     ionetta::sweep(calculator, '.');
     for (auto _ : state) {
         const auto series = ionetta::ui::readPlotSeries(calculator.table(), '.', 3840);
@@ -101,9 +106,7 @@ void BM_sweepWithProgress(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ionetta::CalculatorState calculator;
-        calculator.table().setRowMemory(ionetta::largePageRowMemory());
-        calculator.setText(ionetta::Field::Imax, std::to_string(state.range(0)));
-        calculator.setText(ionetta::Field::Iinterval, "0.0000001");
+        prepareSweep(calculator, std::to_string(state.range(0)), "0.0000001");
         QElapsedTimer clock;
         qint64 lastTick = 0;
         QTimer probe;

@@ -56,15 +56,7 @@ expect_offers() {
   [ "$got" = "$expected" ] || fail "completing '$*': offers [${got//$'\n'/ }], expected [${expected//$'\n'/ }]"
 }
 
-help_text=$("$program" --help) || {
-  echo "FAIL: $program --help" >&2
-  exit 1
-}
-help_options=$(grep -oE -- '(^|[^[:alnum:]-])--?[[:alpha:]][[:alnum:]-]*' <<<"$help_text" |
-  sed 's/^[^-]*//' | sort -u)
-help_commands=$(sed -nE 's/^  ([a-z]+)  .*/\1/p' <<<"$help_text" | sort -u)
-[ -n "$help_options" ] || fail "no options found in --help"
-[ -n "$help_commands" ] || fail "no commands found in --help"
+source "$(dirname "$0")/helptext.sh"
 
 expect_offers "$help_options" ionetta-cli -
 expect_offers "$help_commands" ionetta-cli ''

@@ -54,15 +54,7 @@ for page in "${!sections[@]}"; do
   done
 done
 
-help_text=$("$program" --help) || {
-  echo "FAIL: $program --help" >&2
-  exit 1
-}
-help_options=$(grep -oE -- '(^|[^[:alnum:]-])--?[[:alpha:]][[:alnum:]-]*' <<<"$help_text" |
-  sed 's/^[^-]*//' | sort -u)
-help_commands=$(sed -nE 's/^  ([a-z]+)  .*/\1/p' <<<"$help_text" | sort -u)
-[ -n "$help_options" ] || fail "no options found in --help"
-[ -n "$help_commands" ] || fail "no commands found in --help"
+source "$(dirname "$0")/helptext.sh"
 
 documented_options=$(section_terms "${rendered[ionetta-cli.1]}" OPTIONS)
 documented_commands=$(section_terms "${rendered[ionetta-cli.1]}" COMMANDS)
