@@ -3,6 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "calc/actcoeff.h"
 #include "calc/commands.h"
 #include "calc/numbers.h"
@@ -29,6 +33,31 @@ void BM_writeNumberText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_writeNumberText);
+
+// Reading back the texts a sweep writes: ionic strengths with eight decimals and
+// coefficients with four, by the full reader and by the quick one.
+std::vector<ionetta::NumberText> sweepTexts() {
+    std::vector<ionetta::NumberText> texts(2048);
+    for (std::size_t i = 0; i < texts.size(); i += 2) {
+        const auto units = static_cast<std::int64_t>(i);
+        ionetta::writeNumberText(ionetta::RoundedValue{units * 48'828 + 1, 8}, '.', texts[i]);
+        ionetta::writeNumberText(ionetta::RoundedValue{9'999 - units * 4, 4}, '.', texts[i + 1]);
+    }
+    return texts;
+}
+
+template <std::optional<double> (*read)(std::string_view, char) noexcept>
+void BM_readSweepTexts(benchmark::State& state) {
+    const std::vector<ionetta::NumberText> texts = sweepTexts();
+    for (auto _ : state) {
+        for (const ionetta::NumberText& text : texts) {
+            benchmark::DoNotOptimize(read(text.view(), '.'));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(BM_readSweepTexts<ionetta::readNumberTextIfAny>)->Name("BM_readNumberTextIfAny");
+BENCHMARK(BM_readSweepTexts<ionetta::readNumberTextIfAnyFast>)->Name("BM_readNumberTextIfAnyFast");
 
 // Points = range(0), ionic strengths 0 to 1.
 void BM_sweepIntoTable(benchmark::State& state) {

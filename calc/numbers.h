@@ -85,6 +85,64 @@ double readNumberText(std::string_view text, char separator);
 // double range.
 std::optional<double> readNumberTextIfAny(std::string_view text, char separator) noexcept;
 
+// The value readNumberTextIfAny gives a plain decimal, "[-]digits[separator digits]"
+// with at most 18 digits, as a sweep writes its numbers, formed by the reader's own
+// two steps without its general parsing: the digits gathered in an integer, which is
+// exact, then one division by the exact power of ten. False for any other text.
+// Inline, for scans of millions of cells.
+inline bool readPlainDecimal(std::string_view text, char separator, double& value) noexcept {
+    constexpr std::size_t mostDigits = 18;
+    // A sign, the digits and a separator.
+    if (text.empty() || text.size() > mostDigits + 2) {
+        return false;
+    }
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    const bool negative = *next == '-';
+    next += negative ? 1 : 0;
+    const auto digitAt = [](const char* at) { return static_cast<unsigned>(*at - '0'); };
+    const char* const wholeStart = next;
+    std::uint64_t digits = 0;
+    for (; next != end && digitAt(next) < 10; ++next) {
+        digits = digits * 10 + digitAt(next);
+    }
+    std::size_t digitCount = static_cast<std::size_t>(next - wholeStart);
+    std::size_t fractionDigits = 0;
+    if (next != end) {
+        if (*next != separator || digitCount == 0) {
+            return false;
+        }
+        const char* const fractionStart = ++next;
+        for (; next != end && digitAt(next) < 10; ++next) {
+            digits = digits * 10 + digitAt(next);
+        }
+        fractionDigits = static_cast<std::size_t>(next - fractionStart);
+        digitCount += fractionDigits;
+        if (next != end || fractionDigits == 0) {
+            return false;
+        }
+    }
+    if (digitCount == 0 || digitCount > mostDigits) {
+        return false;
+    }
+    Extended magnitude(static_cast<std::int64_t>(digits));
+    if (fractionDigits != 0) {
+        magnitude = magnitude / powersOfTenBelow32[fractionDigits];
+    }
+    value = (negative ? -magnitude : magnitude).toDouble();
+    return true;
+}
+
+// readNumberTextIfAny, quicker where the text is a plain decimal.
+inline std::optional<double> readNumberTextIfAnyFast(std::string_view text,
+                                                     char separator) noexcept {
+    double value;
+    if (readPlainDecimal(text, separator, value)) {
+        return value;
+    }
+    return readNumberTextIfAny(text, separator);
+}
+
 // A number text is short: sign, 15 digits, separator, "E", exponent sign and
 // three exponent digits.
 inline constexpr std::size_t maxNumberTextLength = 24;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/errors.h"
@@ -136,6 +140,141 @@ TEST(ReadNumberTextIfAny, AgreesWithReadNumberText) {
         } else {
             EXPECT_ANY_THROW(readNumberText(c.text, c.separator));
         }
+    }
+}
+
+// What the quick reader gives, checked against the full reader: the same double to
+// the bit (the sign of zero included) wherever it answers, and through the fallback
+// the same answer as readNumberTextIfAny for every text.
+struct QuickReading {
+    bool plain;
+    std::optional<double> value;
+};
+
+QuickReading readQuickly(std::string_view text, char separator) {
+    double plainValue = 0;
+    const bool plain = readPlainDecimal(text, separator, plainValue);
+    return {plain, readNumberTextIfAnyFast(text, separator)};
+}
+
+void expectSameReading(std::string_view text, char separator) {
+    const std::optional<double> full = readNumberTextIfAny(text, separator);
+    double plainValue = 0;
+    if (readPlainDecimal(text, separator, plainValue)) {
+        ASSERT_TRUE(full) << "'" << text << "'";
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(plainValue), std::bit_cast<std::uint64_t>(*full))
+            << "'" << text << "' with '" << separator << "'";
+    }
+    const std::optional<double> fast = readNumberTextIfAnyFast(text, separator);
+    ASSERT_EQ(fast.has_value(), full.has_value()) << "'" << text << "'";
+    if (fast) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*fast), std::bit_cast<std::uint64_t>(*full))
+            << "'" << text << "' with '" << separator << "'";
+    }
+}
+
+TEST(ReadPlainDecimal, AnswersForPlainDecimalsOnly) {
+    const struct {
+        const char* text;
+        char separator;
+        bool plain;
+        std::optional<double> expected;
+    } cases[] = {
+        {"0.7696", '.', true, 0.7696},
+        {"0,7696", ',', true, 0.7696},
+        {"-0.5", '.', true, -0.5},
+        {"12", '.', true, 12.0},
+        {"0.00195312", '.', true, 0.00195312},
+        {"0.152878", '.', true, 0x1.391819d2391d6p-3},
+        {"123456789.012345678", '.', true, 123456789.012345678},
+        {"1000000000.000000001", '.', false, 1e9},
+        {"5E-5", '.', false, 0.00005},
+        {" 0.5", '.', false, 0.5},
+        {"+0.5", '.', false, 0.5},
+        {".5", '.', false, 0.5},
+        {"5.", '.', false, 5.0},
+        {"0,7696", '.', false, std::nullopt},
+        {"0.7696", ',', false, std::nullopt},
+        {"-", '.', false, std::nullopt},
+        {"", '.', false, std::nullopt},
+        {"Ionic Strength", '.', false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("text '") + c.text + "'");
+        const QuickReading reading = readQuickly(c.text, c.separator);
+        EXPECT_EQ(reading.plain, c.plain);
+        EXPECT_EQ(reading.value, c.expected);
+        expectSameReading(c.text, c.separator);
+    }
+    EXPECT_TRUE(std::signbit(*readNumberTextIfAnyFast("-0.0", '.')));
+}
+
+// Every text of up to five characters from the symbols number texts are made of.
+TEST(ReadPlainDecimal, AgreesWithTheFullReaderOnEveryShortText) {
+    constexpr std::string_view symbols = "0123456789.,-+E ";
+    std::string text;
+    const auto visit = [&](auto& self, std::size_t length) -> void {
+        for (char separator : {'.', ','}) {
+            expectSameReading(text, separator);
+        }
+        if (length == 5 || ::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        for (char symbol : symbols) {
+            text.push_back(symbol);
+            self(self, length + 1);
+            text.pop_back();
+        }
+    };
+    visit(visit, 0);
+}
+
+// Every value of up to six digits with its separator at every place, as both
+// sweep columns write them (four and eight decimals among them), and the ionic
+// strengths of a sweep in steps of 1e-8.
+TEST(ReadPlainDecimal, AgreesWithTheFullReaderOnEverySixDigitDecimal) {
+    std::string text;
+    for (int digits = 0; digits < 1'000'000; ++digits) {
+        const std::string whole = std::to_string(digits);
+        const std::string padded = std::string(6 - whole.size(), '0') + whole;
+        for (std::size_t point = 1; point <= 6; ++point) {
+            text = padded.substr(0, point);
+            if (point < 6) {
+                text += "." + padded.substr(point);
+            }
+            ASSERT_TRUE(readQuickly(text, '.').plain) << text;
+            ASSERT_NO_FATAL_FAILURE(expectSameReading(text, '.'));
+        }
+    }
+    NumberText written;
+    for (std::int64_t units = 0; units <= 2'000'000; ++units) {
+        writeNumberText(RoundedValue{units, 8}, ',', written);
+        ASSERT_NO_FATAL_FAILURE(expectSameReading(written.view(), ','));
+    }
+}
+
+// Up to 20 digits, so that texts just past the quick reader's reach fall back.
+TEST(ReadPlainDecimal, AgreesWithTheFullReaderOnRandomDecimals) {
+    std::mt19937_64 random(1215);
+    std::string text;
+    for (int i = 0; i < 1'000'000; ++i) {
+        const std::size_t digitCount = random() % 20 + 1;
+        text.clear();
+        if (random() % 2 == 0) {
+            text.push_back('-');
+        }
+        const std::size_t point = random() % (digitCount + 1);
+        for (std::size_t d = 0; d < digitCount; ++d) {
+            if (d == point && d != 0) {
+                text.push_back('.');
+            }
+            // Leading zeros and nines at times, to reach both ends of each length.
+            const auto kind = random() % 8;
+            text.push_back(kind == 0   ? '0'
+                           : kind == 1 ? '9'
+                                       : static_cast<char>('0' + random() % 10));
+        }
+        ASSERT_NO_FATAL_FAILURE(expectSameReading(text, '.')) << text;
     }
 }
 
