@@ -6,6 +6,7 @@
 // pass in: nothing here consults the C library's locale.
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,17 @@ inline const std::array<Extended, 32> powersOfTenBelow32{
     1e24_ext, 1e25_ext, 1e26_ext, 1e27_ext, 1e28_ext, 1e29_ext, 1e30_ext, 1e31_ext,
 };
 
+// 10^0 to 10^22, every power of ten a double holds exactly.
+inline constexpr auto exactPowersOfTen = [] {
+    std::array<double, 23> powers{};
+    double power = 1;
+    for (double& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // 10^decimals for the fixed-decimal roundings (at most 15 decimals), exact in
 // extended precision.
 inline const Extended& decimalMultiplier(int decimals) {
@@ -84,6 +96,51 @@ double readNumberText(std::string_view text, char separator);
 // answer rather than a failure: nothing for such a text or a number beyond the
 // double range.
 std::optional<double> readNumberTextIfAny(std::string_view text, char separator) noexcept;
+
+// Whether `quotient`, dividend / divisor rounded once to double, is also the double
+// that rounding first to extended gives. It is unless the exact quotient lies within
+// half an extended unit of a point halfway between two doubles, where the second
+// rounding may go the other way. The distance is told by the remainder
+// dividend - quotient * divisor, which is a double and is found exactly: the quotient
+// is split into its high 26 and low 27 bits, whose products with a divisor of at most
+// 26 significant bits (10^11 = 2^11 * 5^11) are exact. The dividend is an integer
+// below 2^53. A quotient that is a power of two (its lower neighbour is nearer) or
+// not a normal number is left to extended arithmetic.
+inline bool roundsAlikeThroughExtended(double dividend, double divisor, double quotient) noexcept {
+    const auto bits = std::bit_cast<std::uint64_t>(quotient);
+    const std::uint64_t exponentBits = bits & 0x7FF0'0000'0000'0000;
+    if ((bits & 0x000F'FFFF'FFFF'FFFF) == 0 || exponentBits == 0 ||
+        exponentBits == 0x7FF0'0000'0000'0000) {
+        return false;
+    }
+    const double high = std::bit_cast<double>(bits & ~std::uint64_t{0x7FF'FFFF});
+    const double low = quotient - high;
+    const double remainder = (dividend - high * divisor) - low * divisor;
+    const double unit = std::bit_cast<double>(exponentBits) * 0x1p-52;
+    // Half a unit of the double less half a unit of extended, scaled by the divisor:
+    // exact, as is every step above.
+    return std::fabs(remainder) < divisor * unit * (0.5 - 0x1p-12);
+}
+
+// digits / 10^decimals as the full reader forms it: rounded to extended, then to
+// double. For digits below 2^53 and up to 11 decimals, mostly by one division in
+// double: up to 4 decimals always (a quotient with 10^decimals below 2^11 cannot come
+// within half an extended unit of a halfway point without lying on it), else where
+// roundsAlikeThroughExtended says so.
+inline double decimalQuotient(std::uint64_t digits, std::size_t decimals) noexcept {
+    constexpr std::uint64_t exactDoubleLimit = std::uint64_t{1} << 53;
+    constexpr std::size_t mostQuickDecimals = 11;
+    if (digits < exactDoubleLimit && decimals <= mostQuickDecimals) {
+        const auto dividend = static_cast<double>(digits);
+        const double divisor = exactPowersOfTen[decimals];
+        const double quotient = dividend / divisor;
+        if (decimals <= 4 || roundsAlikeThroughExtended(dividend, divisor, quotient)) {
+            return quotient;
+        }
+    }
+    const Extended exact(static_cast<std::int64_t>(digits));
+    return (decimals == 0 ? exact : exact / powersOfTenBelow32[decimals]).toDouble();
+}
 
 // The value readNumberTextIfAny gives a plain decimal, "[-]digits[separator digits]"
 // with at most 18 digits, as a sweep writes its numbers, formed by the reader's own
@@ -125,11 +182,8 @@ inline bool readPlainDecimal(std::string_view text, char separator, double& valu
     if (digitCount == 0 || digitCount > mostDigits) {
         return false;
     }
-    Extended magnitude(static_cast<std::int64_t>(digits));
-    if (fractionDigits != 0) {
-        magnitude = magnitude / powersOfTenBelow32[fractionDigits];
-    }
-    value = (negative ? -magnitude : magnitude).toDouble();
+    const double magnitude = decimalQuotient(digits, fractionDigits);
+    value = negative ? -magnitude : magnitude;
     return true;
 }
 
