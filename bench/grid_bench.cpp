@@ -1,21 +1,25 @@
 // How long the results grid takes to show a table a sweep has just filled, the
 // part of Compute Multi-Values after the sweep itself, and to copy a whole table;
-// the window's whole sweep with its progress dialog, and how long the event loop
-// waits during it.
+// the plot's reading of a table and the whole Plot…; the window's whole sweep with its progress
+// dialog, and how long the event loop waits during it.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QChartView>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLineSeries>
 #include <QTimer>
 
+#include <memory>
 #include <string>
 
 #include "calc/commands.h"
 #include "platform/rowmemory.h"
 #include "platform/workerpool.h"
 #include "ui/plotseries.h"
+#include "ui/plotwindow.h"
 #include "ui/resultsgrid.h"
 #include "ui/sweepprogress.h"
 
@@ -76,22 +80,67 @@ BENCHMARK(BM_copyWholeTable)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// The plot's curve from a swept table: read twice and decimated into the columns
-// of a wide screen.
+// The plot's curve from a swept table, decimated into the columns of a wide screen:
+// on the calling thread alone (threads = 1) or on a pool of one thread a processor
+// (threads = 0), as the window reads it.
 void BM_readPlotSeries(benchmark::State& state) {
     const auto points = state.range(0);
+    ionetta::WorkerPool pool(state.range(1) == 1 ? 1 : ionetta::WorkerPool::processorCount());
     ionetta::CalculatorState calculator;
     prepareSweep(calculator, std::to_string(points - 1), "1");
     ionetta::sweep(calculator, '.');
     for (auto _ : state) {
-        const auto series = ionetta::ui::readPlotSeries(calculator.table(), '.', 3840);
+        const auto series = ionetta::ui::readPlotSeries(calculator.table(), '.', 3840, pool);
         benchmark::DoNotOptimize(series.points.data());
     }
     state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(BM_readPlotSeries)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
+    ->ArgNames({"points", "threads"})
+    ->ArgsProduct({{1'000'000, 10'000'000}, {1, 0}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Plot… on a swept table, end to end: the window made and shown in front with the
+// table read, then its first paint (open = 1); or, with the window open, a later
+// sweep's table followed and painted (open = 0). All of it on the GUI thread, so
+// the time is also how long the event loop waits.
+void BM_plotTable(benchmark::State& state) {
+    const auto points = state.range(0);
+    const bool open = state.range(1) == 1;
+    ionetta::WorkerPool pool(ionetta::WorkerPool::processorCount());
+    ionetta::CalculatorState calculator;
+    prepareSweep(calculator, std::to_string(points - 1), "1");
+    ionetta::sweep(calculator, '.');
+    const auto separator = [] { return '.'; };
+    std::unique_ptr<ionetta::ui::PlotWindow> window;
+    if (!open) {
+        window = std::make_unique<ionetta::ui::PlotWindow>(nullptr, calculator, separator, pool);
+        window->showInFront();
+        QApplication::processEvents();
+    }
+    for (auto _ : state) {
+        if (open) {
+            window =
+                std::make_unique<ionetta::ui::PlotWindow>(nullptr, calculator, separator, pool);
+            window->showInFront();
+        } else {
+            window->tableChanged();
+        }
+        window->chartView()->viewport()->repaint();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(window->curve()->count());
+        if (open) {
+            window.reset();
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_plotTable)
+    ->ArgNames({"points", "open"})
+    ->ArgsProduct({{10'000'001}, {1, 0}})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -302,7 +302,9 @@ void TForm1::References1Click() {
 
 void TForm1::PlotClick() {
     if (m_plotWindow == nullptr) {
-        m_plotWindow = new ionetta::ui::PlotWindow(this, m_state, [this] { return m_separator; });
+        // The pool is free: the sweep that uses it holds the window's input until it ends.
+        m_plotWindow = new ionetta::ui::PlotWindow(
+            this, m_state, [this] { return m_separator; }, *m_sweepThreads);
     }
     m_plotWindow->showInFront();
 }

@@ -1,6 +1,7 @@
 #include "ui/decimation.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace ionetta::ui {
 
@@ -12,6 +13,25 @@ MinMaxDecimator::MinMaxDecimator(double xMin, double xMax, int columns)
     const double halfWidth = xMax * 0.5 - m_halfMin;
     if (halfWidth > 0) {
         m_scale = (m_lastColumn + 1) / halfWidth;
+    }
+}
+
+void MinMaxDecimator::merge(const MinMaxDecimator& later) {
+    assert(later.m_columns.size() == m_columns.size() && later.m_halfMin == m_halfMin &&
+           later.m_scale == m_scale);
+    for (std::size_t index = 0; index < m_columns.size(); ++index) {
+        const Column& next = later.m_columns[index];
+        Column& column = m_columns[index];
+        if (next.count == 0) {
+            continue;
+        }
+        if (column.count == 0 || next.low.y < column.low.y) {
+            column.low = next.low;
+        }
+        if (column.count == 0 || next.high.y > column.high.y) {
+            column.high = next.high;
+        }
+        column.count += next.count;
     }
 }
 

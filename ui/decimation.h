@@ -39,6 +39,11 @@ public:
         ++column.count;
     }
 
+    // Takes in the columns of `later`, made with the same range and columns from the
+    // points that follow this one's: the columns are then those of adding all of them
+    // here in turn, the first of equal extremes kept.
+    void merge(const MinMaxDecimator& later);
+
     // Column by column from xMin; a column's two points in the order of their x,
     // one point where its lowest is its highest.
     std::vector<PlotPoint> points() const;

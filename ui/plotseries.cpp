@@ -1,68 +1,152 @@
 #include "ui/plotseries.h"
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 #include <optional>
 
+#include "calc/extended.h"
 #include "calc/numbers.h"
 #include "calc/resultstable.h"
+#include "platform/workerpool.h"
 
 namespace ionetta::ui {
 
 namespace {
 
-// Calls `visit(x, y)` for each row that is a point of the curve, in row order,
-// while it returns true.
-template <typename Visit>
-void visitPoints(const ResultsTable& table, char separator, Visit visit) {
-    const int rows = table.rowCount();
-    for (int row = table.fixedRowCount(); row < rows; ++row) {
-        const std::optional<double> x = readNumberTextIfAny(table.cell(0, row), separator);
-        if (!x) {
-            continue;
+// A table's number cells are mostly the plain decimals a sweep writes, which the
+// quick reader takes.
+std::optional<PlotPoint> pointOfRow(const ResultsTable& table, char separator, int row) {
+    const std::optional<double> x = readNumberTextIfAnyFast(table.cell(0, row), separator);
+    if (!x) {
+        return std::nullopt;
+    }
+    const std::optional<double> y = readNumberTextIfAnyFast(table.cell(1, row), separator);
+    if (!y) {
+        return std::nullopt;
+    }
+    return PlotPoint{*x, *y};
+}
+
+// The lowest and highest x of the points read; the first of equal ones, as a reading
+// in row order keeps it. Empty until a point is included.
+struct XRange {
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+
+    void include(const XRange& later) {
+        if (later.min < min) {
+            min = later.min;
         }
-        const std::optional<double> y = readNumberTextIfAny(table.cell(1, row), separator);
-        if (y && !visit(*x, *y)) {
-            return;
+        if (later.max > max) {
+            max = later.max;
         }
     }
+    friend bool operator==(const XRange&, const XRange&) = default;
+};
+
+// The x of the first and of the last point, searched from either end of the rows.
+std::optional<XRange> rangeOfEnds(const ResultsTable& table, char separator) {
+    const int first = table.fixedRowCount();
+    for (int top = first; top < table.rowCount(); ++top) {
+        if (const std::optional<PlotPoint> head = pointOfRow(table, separator, top)) {
+            for (int bottom = table.rowCount() - 1;; --bottom) {
+                if (const std::optional<PlotPoint> tail = pointOfRow(table, separator, bottom)) {
+                    return XRange{std::min(head->x, tail->x), std::max(head->x, tail->x)};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+struct Decimation {
+    MinMaxDecimator columns;
+    XRange pointsRange;
+};
+
+// Enough rows that taking a part costs nothing beside reading it; several parts for
+// each thread, so that one held up by another program's work leaves the rest to the
+// others.
+constexpr int fewestRowsPerPart = 65'536;
+constexpr unsigned partsPerThread = 4;
+
+Decimation decimateRows(const ResultsTable& table, char separator, int firstRow, int endRow,
+                        Decimation part) {
+    XRange& range = part.pointsRange;
+    for (int row = firstRow; row < endRow; ++row) {
+        if (const std::optional<PlotPoint> point = pointOfRow(table, separator, row)) {
+            part.columns.add(point->x, point->y);
+            range.include({point->x, point->x});
+        }
+    }
+    return part;
+}
+
+// The rows decimated into `columns` columns over `over`, which is to hold every
+// point of the table.
+Decimation decimateRows(const ResultsTable& table, char separator, XRange over, int columns,
+                        WorkerPool& pool) {
+    const int firstRow = table.fixedRowCount();
+    const std::int64_t rows = std::max(table.rowCount() - firstRow, 0);
+    const auto partCount = static_cast<int>(std::clamp<std::int64_t>(
+        rows / fewestRowsPerPart, 1, std::int64_t{pool.threadCount()} * partsPerThread));
+    const Decimation empty{MinMaxDecimator(over.min, over.max, columns), XRange{}};
+    std::vector<Decimation> parts(static_cast<std::size_t>(partCount), empty);
+    std::atomic<int> nextPart = 0;
+    pool.run([&](unsigned) {
+        // The texts are read in the arithmetic they were written in, and the control
+        // word is each thread's own.
+        useProgramEnvironment();
+        for (int index = nextPart++; index < partCount; index = nextPart++) {
+            const auto partRow = [&](int part) {
+                return static_cast<int>(firstRow + rows * part / partCount);
+            };
+            Decimation& part = parts[static_cast<std::size_t>(index)];
+            part =
+                decimateRows(table, separator, partRow(index), partRow(index + 1), std::move(part));
+        }
+    });
+    Decimation merged = std::move(parts.front());
+    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
+        merged.columns.merge(part->columns);
+        merged.pointsRange.include(part->pointsRange);
+    }
+    return merged;
 }
 
 }  // namespace
 
 bool hasPlotPoint(const ResultsTable& table, char separator) {
-    bool found = false;
-    visitPoints(table, separator, [&](double, double) {
-        found = true;
-        return false;
-    });
-    return found;
+    return rangeOfEnds(table, separator).has_value();
 }
 
-PlotSeries readPlotSeries(const ResultsTable& table, char separator, int columns) {
+PlotSeries readPlotSeries(const ResultsTable& table, char separator, int columns,
+                          WorkerPool& pool) {
     PlotSeries series;
-    bool any = false;
-    visitPoints(table, separator, [&](double x, double) {
-        series.xMin = any ? std::min(series.xMin, x) : x;
-        series.xMax = any ? std::max(series.xMax, x) : x;
-        any = true;
-        return true;
-    });
-    if (!any) {
+    const std::optional<XRange> ends = rangeOfEnds(table, separator);
+    if (!ends) {
         return series;
     }
-    MinMaxDecimator decimator(series.xMin, series.xMax, columns);
-    visitPoints(table, separator, [&](double x, double y) {
-        decimator.add(x, y);
-        return true;
-    });
-    series.points = decimator.points();
-    series.rowsPlotted = decimator.pointsAdded();
+    Decimation decimation = decimateRows(table, separator, *ends, columns, pool);
+    if (decimation.pointsRange != *ends) {
+        decimation = decimateRows(table, separator, decimation.pointsRange, columns, pool);
+    }
+    series.points = decimation.columns.points();
+    series.rowsPlotted = decimation.columns.pointsAdded();
+    series.xMin = decimation.pointsRange.min;
+    series.xMax = decimation.pointsRange.max;
     const auto [lowest, highest] =
         std::minmax_element(series.points.begin(), series.points.end(),
                             [](const PlotPoint& a, const PlotPoint& b) { return a.y < b.y; });
     series.yMin = lowest->y;
     series.yMax = highest->y;
     return series;
+}
+
+PlotSeries readPlotSeries(const ResultsTable& table, char separator, int columns) {
+    WorkerPool callingThreadOnly(1);
+    return readPlotSeries(table, separator, columns, callingThreadOnly);
 }
 
 }  // namespace ionetta::ui

@@ -12,7 +12,8 @@
 
 namespace ionetta {
 class ResultsTable;
-}
+class WorkerPool;
+}  // namespace ionetta
 
 namespace ionetta::ui {
 
@@ -30,8 +31,14 @@ struct PlotSeries {
 // Whether any row would be plotted; stops at the first such row.
 bool hasPlotPoint(const ResultsTable& table, char separator);
 
-// Reads the table twice, once for the x range and once into the columns, so that
-// a ten-million-row table needs no copy of its values.
+// Reads the rows in parts that the pool's threads take in turn, each part decimated
+// on its own and the parts' columns merged in row order: the same series as one
+// thread reading row after row. The columns span the x of the first and the last
+// point, which bound the rows of any sweep; only a table with points beyond them is
+// read again over its whole range. No copy of the values is kept, so that a table
+// of any size needs only the columns' memory.
+PlotSeries readPlotSeries(const ResultsTable& table, char separator, int columns, WorkerPool& pool);
+// The same on the calling thread alone.
 PlotSeries readPlotSeries(const ResultsTable& table, char separator, int columns);
 
 }  // namespace ionetta::ui

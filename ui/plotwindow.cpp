@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/extended.h"
 #include "calc/state.h"
 #include "ui/appearance.h"
 #include "ui/commandguard.h"
@@ -68,10 +67,11 @@ std::pair<double, double> drawableRange(double low, double high) {
 }  // namespace
 
 PlotWindow::PlotWindow(QWidget* owner, const CalculatorState& state,
-                       std::function<char()> separator)
+                       std::function<char()> separator, WorkerPool& pool)
     : QWidget(owner, Qt::Window),
       m_state(state),
       m_separator(std::move(separator)),
+      m_pool(pool),
       m_chart(new QChart),
       m_view(new QChartView(m_chart, this)),
       m_curve(new QLineSeries(m_chart)),
@@ -160,9 +160,8 @@ void PlotWindow::tableChanged() {
 }
 
 void PlotWindow::refresh() {
-    // The texts are read back in the arithmetic they were written in.
-    useProgramEnvironment();
-    const PlotSeries series = readPlotSeries(m_state.table(), m_separator(), decimationColumns());
+    const PlotSeries series =
+        readPlotSeries(m_state.table(), m_separator(), decimationColumns(), m_pool);
     m_stale = false;
     m_chart->setTitle(parameterText());
     m_curve->setName(QStringLiteral("γ (%1 rows)").arg(series.rowsPlotted));

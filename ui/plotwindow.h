@@ -18,7 +18,8 @@ class QValueAxis;
 
 namespace ionetta {
 class CalculatorState;
-}
+class WorkerPool;
+}  // namespace ionetta
 
 namespace ionetta::ui {
 
@@ -26,8 +27,10 @@ class PlotWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // `separator` gives the decimal separator the table's texts are read with.
-    PlotWindow(QWidget* owner, const CalculatorState& state, std::function<char()> separator);
+    // `separator` gives the decimal separator the table's texts are read with; the
+    // table is read on the threads of `pool`, which no sweep may be using then.
+    PlotWindow(QWidget* owner, const CalculatorState& state, std::function<char()> separator,
+               WorkerPool& pool);
 
     // Shows the window in front of the program's others, with the table as it is.
     void showInFront();
@@ -63,6 +66,7 @@ private:
 
     const CalculatorState& m_state;
     std::function<char()> m_separator;
+    WorkerPool& m_pool;
     QChart* m_chart;
     QChartView* m_view;
     QLineSeries* m_curve;

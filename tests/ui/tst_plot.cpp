@@ -22,7 +22,9 @@
 #include <memory>
 #include <random>
 
+#include "calc/numbers.h"
 #include "calc/resultstable.h"
+#include "platform/workerpool.h"
 #include "tests/ui/programwindows.h"
 #include "ui/decimation.h"
 #include "ui/plotseries.h"
@@ -44,6 +46,8 @@ private slots:
     void seriesSkipsCellsThatAreNoNumbers();
     void decimationKeepsTheExtremesOfEachColumn_data();
     void decimationKeepsTheExtremesOfEachColumn();
+    void readingInPartsIsTheRowByRowReading_data();
+    void readingInPartsIsTheRowByRowReading();
     void plotUnavailableWithoutDataRows();
     void windowShowsTheSweep();
     void openedTwiceIsOneWindow();
@@ -230,6 +234,111 @@ void PlotTest::decimationKeepsTheExtremesOfEachColumn() {
     for (int column = 0; column < columns; ++column) {
         QCOMPARE(keptLowest[column], lowest[column]);
         QCOMPARE(keptHighest[column], highest[column]);
+    }
+}
+
+namespace {
+
+// A table of a few hundred thousand rows, enough for several parts on each thread,
+// written as a sweep writes: ionic strengths with eight decimals, coefficients with
+// four, here and there a cell that is no number.
+ResultsTable tableOfShape(const QString& shape, char separator) {
+    constexpr int rows = 400'001;
+    std::mt19937 random(2026);
+    ResultsTable table;
+    table.setRowCount(rows);
+    table.setCell(0, 0, "Ionic Strength");
+    table.setCell(1, 0, "Activity Coeff");
+    const auto write = [&](int column, int row, std::int64_t units, int decimals) {
+        ionetta::NumberText text;
+        ionetta::writeNumberText(ionetta::RoundedValue{units, decimals}, separator, text);
+        table.setCell(column, row, text.view());
+    };
+    for (int row = 1; row < rows; ++row) {
+        std::int64_t x = row * 250;
+        // Few values, so that columns hold equal extremes in several parts.
+        std::int64_t y = 9'000 - row / 40 + static_cast<std::int64_t>(random() % 3);
+        if (shape == "descending") {
+            x = (rows - row) * 250;
+        } else if (shape == "unordered") {
+            x = static_cast<std::int64_t>(random() % 100'000'000);
+        } else if (shape == "beyond the ends") {
+            x = row == 1 || row == rows - 1 ? 50'000'000 + row : row * 250;
+        } else if (shape == "spikes and steps") {
+            y = row % 50'021 == 0 ? 20'000 : 1'000 * (row / 100'000);
+        }
+        write(0, row, x, 8);
+        write(1, row, y, 4);
+    }
+    for (int row = 1; row < rows; row += 997) {
+        const char* const noNumbers[] = {"", "abc", "Ionic Strength", "1.5.2",
+                                         "0.5" /* or "0,5" */};
+        std::string text = noNumbers[(row / 997) % 5];
+        if (text == "0.5" && separator == '.') {
+            text = "0,5";
+        }
+        table.setCell(row % 2, row, text);
+    }
+    if (shape == "cut") {
+        // The rows below the cut keep their texts out of sight; the header row becomes
+        // an ordinary row.
+        table.setRowCount(1);
+        table.setRowCount(rows - 100'000);
+        table.setCell(1, 7, "1.5");
+    }
+    return table;
+}
+
+}  // namespace
+
+void PlotTest::readingInPartsIsTheRowByRowReading_data() {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<int>("columns");
+    for (const char* shape :
+         {"sweep", "spikes and steps", "descending", "unordered", "beyond the ends", "cut"}) {
+        for (const char* separator : {".", ","}) {
+            for (int columns : {7, 1920}) {
+                QTest::addRow("%s, '%s', %d columns", shape, separator, columns)
+                    << QString::fromLatin1(shape) << QString::fromLatin1(separator) << columns;
+            }
+        }
+    }
+}
+
+// The window's reading, on several threads and with the quick number reader, against
+// the plainest one: the full reader row after row, then the decimation.
+void PlotTest::readingInPartsIsTheRowByRowReading() {
+    QFETCH(QString, shape);
+    QFETCH(QString, separator);
+    QFETCH(int, columns);
+    const char sep = separator.at(0).toLatin1();
+    const ResultsTable table = tableOfShape(shape, sep);
+    std::vector<PlotPoint> points;
+    for (int row = table.fixedRowCount(); row < table.rowCount(); ++row) {
+        const auto x = ionetta::readNumberTextIfAny(table.cell(0, row), sep);
+        const auto y = ionetta::readNumberTextIfAny(table.cell(1, row), sep);
+        if (x && y) {
+            points.push_back({*x, *y});
+        }
+    }
+    QVERIFY(points.size() > 250'000);
+    const std::vector<PlotPoint> expected = ionetta::ui::decimateMinMax(points, columns);
+    const auto [lowestX, highestX] =
+        std::minmax_element(points.begin(), points.end(),
+                            [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
+    const auto [lowestY, highestY] =
+        std::minmax_element(points.begin(), points.end(),
+                            [](const PlotPoint& a, const PlotPoint& b) { return a.y < b.y; });
+
+    ionetta::WorkerPool pool(4);
+    for (const auto& series : {ionetta::ui::readPlotSeries(table, sep, columns, pool),
+                               ionetta::ui::readPlotSeries(table, sep, columns)}) {
+        QCOMPARE(series.points.size(), expected.size());
+        QVERIFY(series.points == expected);
+        QCOMPARE(series.rowsPlotted, static_cast<std::int64_t>(points.size()));
+        QVERIFY(series.xMin == lowestX->x && series.xMax == highestX->x);
+        QVERIFY(series.yMin == lowestY->y && series.yMax == highestY->y);
     }
 }
 
