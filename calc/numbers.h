@@ -143,10 +143,10 @@ inline double decimalQuotient(std::uint64_t digits, std::size_t decimals) noexce
 }
 
 // The value readNumberTextIfAny gives a plain decimal, "[-]digits[separator digits]"
-// with at most 18 digits, as a sweep writes its numbers, formed by the reader's own
-// two steps without its general parsing: the digits gathered in an integer, which is
-// exact, then one division by the exact power of ten. False for any other text.
-// Inline, for scans of millions of cells.
+// with at most 18 digits, as a sweep writes its numbers, without the full reader's
+// general parsing: the digits gathered in an integer, which is exact, and divided by
+// the power of ten as decimalQuotient does. False for any other text. Inline, for
+// scans of millions of cells.
 inline bool readPlainDecimal(std::string_view text, char separator, double& value) noexcept {
     constexpr std::size_t mostDigits = 18;
     // A sign, the digits and a separator.
