@@ -1,8 +1,10 @@
 // Speed of the numeric core: one coefficient, one number text, and whole sweeps
-// into the results table (time per point and stored bytes per row).
+// into the results table (time per point and stored bytes per row), on one thread
+// and on every core.
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -10,7 +12,9 @@
 #include "calc/actcoeff.h"
 #include "calc/commands.h"
 #include "calc/numbers.h"
+#include "platform/parallelsweep.h"
 #include "platform/rowmemory.h"
+#include "platform/workerpool.h"
 
 namespace {
 
@@ -83,5 +87,36 @@ void BM_sweepIntoTable(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(BM_sweepIntoTable)->Arg(1'000'001)->Arg(10'000'001)->Unit(benchmark::kMillisecond);
+
+// A sweep of range(0) points into a table that already holds as many rows, as in
+// the window from its second sweep on, on range(1) threads with the parallel
+// engine. The time of every thread on the processors is counted too: on a busy
+// machine it says more than the elapsed time.
+void BM_sweepIntoSweptTable(benchmark::State& state) {
+    const auto points = state.range(0);
+    const std::string interval =
+        ionetta::writeNumberText(1.0 / static_cast<double>(points - 1), '.');
+    ionetta::CalculatorState calculator;
+    calculator.table().setRowMemory(ionetta::largePageRowMemory());
+    calculator.setText(ionetta::Field::Iinterval, interval);
+    ionetta::sweep(calculator, '.');
+    ionetta::WorkerPool pool(static_cast<unsigned>(state.range(1)));
+    ionetta::ParallelSweepEngine engine(pool);
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const std::clock_t cpuBefore = std::clock();
+        ionetta::sweep(calculator, '.', engine);
+        cpuMs += 1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    }
+    benchmark::DoNotOptimize(calculator.table().cell(1, calculator.table().rowCount() - 1));
+    state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_sweepIntoSweptTable)
+    ->ArgNames({"points", "threads"})
+    ->Args({10'000'001, 1})
+    ->Args({10'000'001, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLineSeries>
 #include <QTimer>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -144,18 +145,24 @@ BENCHMARK(BM_plotTable)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// The window's Compute Multi-Values: Imin 0, Imax 1 or 10, Iinterval 0.0000001, on
-// every core with the progress dialog. A timer due every 5 ms measures how long
-// the event loop is kept from it: the longest gap and when it ended, as counters.
+// The window's Compute Multi-Values: Imin 0, Imax range(0) (1 or 10), Iinterval
+// 0.0000001, on every core with the progress dialog. With range(1) set the sweep is
+// warm: the same table swept once before, so its memory is already in place, as in
+// the window from its second sweep on. A timer due every 5 ms measures how long the
+// event loop is kept from it: the longest gap and when it ended, as counters.
 void BM_sweepWithProgress(benchmark::State& state) {
     ionetta::WorkerPool pool(ionetta::WorkerPool::processorCount());
     QWidget window;
+    ionetta::CalculatorState calculator;
+    prepareSweep(calculator, std::to_string(state.range(0)), "0.0000001");
+    if (state.range(1) != 0) {
+        ionetta::ui::sweepWithProgress(&window, calculator, '.', pool);
+    }
     double longestGapMs = 0;
     double longestGapEndMs = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ionetta::CalculatorState calculator;
-        prepareSweep(calculator, std::to_string(state.range(0)), "0.0000001");
         QElapsedTimer clock;
         qint64 lastTick = 0;
         QTimer probe;
@@ -172,14 +179,25 @@ void BM_sweepWithProgress(benchmark::State& state) {
         state.ResumeTiming();
         clock.start();
         probe.start();
+        const std::clock_t cpuBefore = std::clock();
         ionetta::ui::sweepWithProgress(&window, calculator, '.', pool);
+        cpuMs += 1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
         probe.stop();
         noteTick();
     }
+    // The time all the program's threads spent on the processors, which a loaded
+    // machine does not stretch as it stretches the elapsed time.
+    state.counters["process_cpu_ms"] = cpuMs / static_cast<double>(state.iterations());
     state.counters["longest_event_loop_gap_ms"] = longestGapMs;
     state.counters["gap_ended_at_ms"] = longestGapEndMs;
 }
-BENCHMARK(BM_sweepWithProgress)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sweepWithProgress)
+    ->ArgNames({"imax", "warm"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({10, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <mutex>
 #include <string>
 
 #include "calc/actcoeff.h"
@@ -128,6 +129,10 @@ FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t
     return formed;
 }
 
+void SweepSink::put(std::int32_t, std::span<const SweepRow> rows) {
+    take(rows);
+}
+
 namespace {
 
 class InOrderSweepEngine : public SweepEngine {
@@ -163,7 +168,9 @@ void runSweep(const CalculatorState& state, char separator, SweepSink& sink, Swe
 
 namespace {
 
-// The window's results table: a row per point under the header row.
+// The window's results table: a row per point under the header row. Rows are
+// put by place: cells of different rows are apart in memory, and the rare text
+// too long for its cell goes to the table's shared store one thread at a time.
 class TableSink : public SweepSink {
 public:
     explicit TableSink(ResultsTable& table) : m_table(table) {}
@@ -183,16 +190,33 @@ public:
     }
 
     void take(std::span<const SweepRow> rows) override {
-        for (const SweepRow& row : rows) {
-            m_table.setCell(0, m_nextRow, row.ionicStrength.view());
-            m_table.setCell(1, m_nextRow, row.coefficient.view());
-            ++m_nextRow;
+        put(m_nextPoint, rows);
+        m_nextPoint += static_cast<std::int32_t>(rows.size());
+    }
+
+    bool takesRowsByPlace() const noexcept override { return true; }
+
+    // Point p is row p, below the header.
+    void put(std::int32_t firstPoint, std::span<const SweepRow> rows) override {
+        int row = firstPoint;
+        for (const SweepRow& texts : rows) {
+            putCell(0, row, texts.ionicStrength.view());
+            putCell(1, row, texts.coefficient.view());
+            ++row;
         }
     }
 
 private:
+    void putCell(int column, int row, std::string_view text) {
+        if (!m_table.setShortCell(column, row, text)) {
+            const std::lock_guard lock(m_longTexts);
+            m_table.setCell(column, row, text);
+        }
+    }
+
     ResultsTable& m_table;
-    int m_nextRow = 1;
+    std::mutex m_longTexts;
+    std::int32_t m_nextPoint = 1;
 };
 
 }  // namespace

@@ -60,6 +60,15 @@ public:
     virtual void begin(const SweepRange& range) = 0;
     // The next rows, in the order of their points.
     virtual void take(std::span<const SweepRow> rows) = 0;
+
+    // A sink whose every row has its own place (the table) may be given rows by
+    // place instead: in any order and from several threads at once, but each only
+    // once every point before it has been formed without failure, so the rows a
+    // failure leaves alone are the same.
+    virtual bool takesRowsByPlace() const noexcept { return false; }
+    // The rows of points firstPoint onwards (points count from 1); called only
+    // when takesRowsByPlace().
+    virtual void put(std::int32_t firstPoint, std::span<const SweepRow> rows);
 };
 
 // Reads Imin, Imax and Iinterval and counts the points. Raises SweepTooLargeError

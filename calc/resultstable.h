@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/shortcopy.h"
+
 namespace ionetta {
 
 // Where a table keeps its rows: zero-filled memory, handed out and taken back whole.
@@ -53,6 +55,10 @@ public:
     // The empty text for a cell never written.
     std::string_view cell(int column, int row) const noexcept;
     void setCell(int column, int row, std::string_view text);
+    // setCell for a text that fits its cell, in a row already stored, over a cell
+    // that holds no long text: then nothing but that cell is touched, so threads
+    // may fill different rows at once. Otherwise false, and nothing changes.
+    bool setShortCell(int column, int row, std::string_view text) noexcept;
 
     // How many bytes the table may take for rows it has not stored yet, so that a
     // sweep the machine cannot hold is refused instead of exhausting its memory.
@@ -106,6 +112,20 @@ inline void ResultsTable::setCell(int column, int row, std::string_view text) {
     }
     std::memcpy(slot.bytes, text.data(), text.size());
     slot.size = static_cast<std::uint8_t>(text.size());
+}
+
+inline bool ResultsTable::setShortCell(int column, int row, std::string_view text) noexcept {
+    if (column < 0 || column >= columnCount || row < 0 ||
+        static_cast<std::size_t>(row) >= m_storedRows || text.size() > Slot::inlineCapacity) {
+        return false;
+    }
+    Slot& slot = m_rows[row].cells[column];
+    if (slot.size == Slot::spilled) {
+        return false;
+    }
+    copyShortBytes(slot.bytes, text.data(), text.size());
+    slot.size = static_cast<std::uint8_t>(text.size());
+    return true;
 }
 
 }  // namespace ionetta

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/shortcopy.h"
 #include "files/charset.h"
 #include "files/outputfile.h"
 
@@ -36,7 +37,7 @@ public:
             largeBytes(raw);
             return;
         }
-        copyBytes(m_buffer.get() + m_used, raw.data(), raw.size());
+        copyShortBytes(m_buffer.get() + m_used, raw.data(), raw.size());
         m_used += raw.size();
     }
     void endLine() { bytes("\r\n"); }
@@ -45,20 +46,6 @@ public:
     void flush();
 
 private:
-    // A table's texts are short: two overlapping word copies move them faster than
-    // a general copy of unknown length.
-    static void copyBytes(char* to, const char* from, std::size_t size) {
-        if (size >= 8 && size <= 16) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + size - 8, from + size - 8, 8);
-        } else if (size >= 4 && size < 8) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + size - 4, from + size - 4, 4);
-        } else {
-            std::memcpy(to, from, size);
-        }
-    }
-
     void convertedText(std::string_view utf8);
     void largeBytes(std::string_view raw);
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 #include "calc/errors.h"
@@ -13,16 +14,20 @@ namespace ionetta {
 
 namespace {
 
-// The chunks of one sweep: which are formed, which were handed to the sink, and
-// the rows of those in between. Chunk k holds points k * chunkPoints + 1 onwards
-// and lives in slot k % slots until it is handed out, so a thread never runs more
-// than `slots` chunks ahead of the sink.
+// The chunks of one sweep and the state of each. Chunk k holds points
+// k * chunkPoints + 1 onwards and lives in slot k % slots from the moment a thread
+// starts forming it until it has gone to the sink, so forming never runs more
+// than `slots` chunks ahead of the sink. Every thread, the calling one included,
+// runs work(): the state below, behind one lock, says what is due.
 class SweepChunks {
 public:
     static constexpr std::int32_t chunkPoints = ParallelSweepEngine::chunkPoints;
 
-    SweepChunks(const SweepPlan& plan, unsigned threads)
+    SweepChunks(const SweepPlan& plan, SweepSink& sink, SweepProgress* progress, unsigned threads)
         : m_plan(plan),
+          m_sink(sink),
+          m_progress(progress),
+          m_byPlace(sink.takesRowsByPlace()),
           m_chunkCount(plan.range.points > 0
                            ? (std::int64_t{plan.range.points} + chunkPoints - 1) / chunkPoints
                            : 0),
@@ -30,69 +35,70 @@ public:
 
     std::int64_t chunkCount() const noexcept { return m_chunkCount; }
 
-    // A worker thread: forms chunks until none is left or the sweep has ended.
-    void formChunks() {
+    // Hands formed chunks to the sink and forms new ones until nothing is left
+    // for this thread to do.
+    void work() {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock,
-                           [this] { return m_ended || m_nextToForm >= m_lastChunk || canClaim(); });
-            if (m_ended || m_nextToForm >= m_lastChunk) {
+            if (canHandOut()) {
+                handOutNext(lock);
+            } else if (canForm()) {
+                formNext(lock);
+            } else if (m_nextToHandOut >= m_lastChunk) {
                 return;
+            } else {
+                m_changed.wait(lock);
             }
-            formNext(lock);
         }
     }
 
-    // The calling thread: hands the chunks to the sink in order, forming chunks
-    // itself while the next one in order is not ready.
-    void handOut(SweepSink& sink, SweepProgress* progress) {
-        for (std::int64_t chunk = 0; chunk < m_chunkCount; ++chunk) {
-            if (progress && progress->cancelRequested.load(std::memory_order_relaxed)) {
-                throw SweepCancelledError();
-            }
-            Slot& slot = slotOf(chunk);
-            waitUntilFormed(slot);
-            sink.take({slot.rows.data(), slot.formed.count});
-            if (progress) {
-                progress->pointsDone.fetch_add(static_cast<std::int64_t>(slot.formed.count),
-                                               std::memory_order_relaxed);
-            }
-            if (slot.formed.failure) {
-                std::rethrow_exception(slot.formed.failure);
-            }
-            release(slot);
+    // What ended the sweep early, the first in the order of the points; none
+    // when every row went to the sink.
+    void raiseEnd() const {
+        if (m_end.failure) {
+            std::rethrow_exception(m_end.failure);
         }
-    }
-
-    // Lets the worker threads go, whatever state the sweep ended in.
-    void end() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_ended = true;
-        }
-        m_changed.notify_all();
     }
 
 private:
+    enum class SlotState { free, forming, formed, handingOut };
+
     struct Slot {
         std::vector<SweepRow> rows = std::vector<SweepRow>(chunkPoints);
         FormedRows formed;
-        bool ready = false;
+        SlotState state = SlotState::free;
+    };
+
+    // Where and how a sweep ends early: a cancel seen before chunk k goes to the
+    // sink, an error the sink raised while taking chunk k, or the failure of a
+    // point in chunk k after the rows before it. The earliest of these decides.
+    enum class EndKind { cancelled, sinkError, pointFailure };
+    struct End {
+        std::int64_t chunk = 0;
+        EndKind kind = EndKind::pointFailure;
+        std::exception_ptr failure;
     };
 
     Slot& slotOf(std::int64_t chunk) {
-        return m_slots[static_cast<std::size_t>(chunk % m_slots.size())];
+        return m_slots[static_cast<std::size_t>(chunk % static_cast<std::int64_t>(m_slots.size()))];
     }
 
-    bool canClaim() const noexcept {
-        return m_nextToForm < m_lastChunk &&
-               m_nextToForm < m_nextToHandOut + static_cast<std::int64_t>(m_slots.size());
+    bool canForm() {
+        return m_nextToForm < m_lastChunk && slotOf(m_nextToForm).state == SlotState::free;
+    }
+
+    // In order; a sink that takes rows in order takes one chunk at a time.
+    bool canHandOut() {
+        return m_nextToHandOut < m_lastChunk &&
+               slotOf(m_nextToHandOut).state == SlotState::formed &&
+               (m_byPlace || m_handingOut == 0);
     }
 
     // Called with the lock held; forms the next chunk without it.
     void formNext(std::unique_lock<std::mutex>& lock) {
         const std::int64_t chunk = m_nextToForm++;
         Slot& slot = slotOf(chunk);
+        slot.state = SlotState::forming;
         lock.unlock();
         const auto first = static_cast<std::int32_t>(chunk * chunkPoints + 1);
         const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(
@@ -105,36 +111,67 @@ private:
         }
         lock.lock();
         slot.formed = std::move(formed);
-        slot.ready = true;
-        // No chunk after a failing one is ever handed out.
+        slot.state = SlotState::formed;
+        // No chunk after a failing one is ever formed or handed out.
         if (slot.formed.failure) {
-            m_lastChunk = std::min(m_lastChunk, chunk + 1);
+            endAt({chunk, EndKind::pointFailure, slot.formed.failure});
         }
         m_changed.notify_all();
     }
 
-    void waitUntilFormed(Slot& slot) {
-        std::unique_lock lock(m_mutex);
-        while (!slot.ready) {
-            if (canClaim()) {
-                formNext(lock);
+    // Called with the lock held; hands the next chunk to the sink without it.
+    void handOutNext(std::unique_lock<std::mutex>& lock) {
+        const std::int64_t chunk = m_nextToHandOut;
+        if (m_progress && m_progress->cancelRequested.load(std::memory_order_relaxed)) {
+            endAt({chunk, EndKind::cancelled, std::make_exception_ptr(SweepCancelledError())});
+            m_changed.notify_all();
+            return;
+        }
+        ++m_nextToHandOut;
+        ++m_handingOut;
+        Slot& slot = slotOf(chunk);
+        slot.state = SlotState::handingOut;
+        lock.unlock();
+        const std::span<const SweepRow> rows(slot.rows.data(), slot.formed.count);
+        std::exception_ptr sinkError;
+        try {
+            if (m_byPlace) {
+                m_sink.put(static_cast<std::int32_t>(chunk * chunkPoints + 1), rows);
             } else {
-                m_changed.wait(lock);
+                m_sink.take(rows);
             }
+        } catch (...) {
+            sinkError = std::current_exception();
         }
+        if (m_progress) {
+            m_progress->pointsDone.fetch_add(static_cast<std::int64_t>(rows.size()),
+                                             std::memory_order_relaxed);
+        }
+        lock.lock();
+        if (sinkError) {
+            endAt({chunk, EndKind::sinkError, sinkError});
+        }
+        slot.formed = {};
+        slot.state = SlotState::free;
+        --m_handingOut;
+        m_changed.notify_all();
     }
 
-    void release(Slot& slot) {
-        {
-            const std::lock_guard lock(m_mutex);
-            slot.ready = false;
-            slot.formed = {};
-            ++m_nextToHandOut;
+    // Called with the lock held. Chunks up to the end's own are still handed out,
+    // except after a cancel.
+    void endAt(End end) {
+        const auto order = [](const End& e) { return std::tuple(e.chunk, e.kind); };
+        if (m_end.failure && order(m_end) <= order(end)) {
+            return;
         }
-        m_changed.notify_all();
+        m_lastChunk = end.kind == EndKind::cancelled ? end.chunk : end.chunk + 1;
+        m_end = std::move(end);
     }
 
     const SweepPlan& m_plan;
+    SweepSink& m_sink;
+    SweepProgress* m_progress;
+    const bool m_byPlace;
     const std::int64_t m_chunkCount;
     std::vector<Slot> m_slots;
     std::mutex m_mutex;
@@ -142,7 +179,8 @@ private:
     std::int64_t m_nextToForm = 0;
     std::int64_t m_nextToHandOut = 0;
     std::int64_t m_lastChunk = m_chunkCount;  // one past the last chunk worth forming
-    bool m_ended = false;
+    unsigned m_handingOut = 0;
+    End m_end;
 };
 
 }  // namespace
@@ -152,26 +190,17 @@ void ParallelSweepEngine::formRows(const SweepPlan& plan, SweepSink& sink) {
         m_progress->points.store(plan.range.points > 0 ? plan.range.points : 0);
         m_progress->pointsDone.store(0);
     }
-    SweepChunks chunks(plan, m_pool.threadCount());
+    SweepChunks chunks(plan, sink, m_progress, m_pool.threadCount());
     if (chunks.chunkCount() <= 1 || m_pool.threadCount() == 1) {
-        chunks.handOut(sink, m_progress);
-        return;
+        chunks.work();
+    } else {
+        m_pool.run([&](unsigned) {
+            // The control word is each thread's own.
+            useProgramEnvironment();
+            chunks.work();
+        });
     }
-    m_pool.run([&](unsigned thread) {
-        // The control word is each thread's own.
-        useProgramEnvironment();
-        if (thread != 0) {
-            chunks.formChunks();
-            return;
-        }
-        try {
-            chunks.handOut(sink, m_progress);
-        } catch (...) {
-            chunks.end();
-            throw;
-        }
-        chunks.end();
-    });
+    chunks.raiseEnd();
 }
 
 }  // namespace ionetta

@@ -1,10 +1,13 @@
 #pragma once
 
 // A sweep's points formed on all the threads of a worker pool. The points are cut
-// into chunks that the threads take in turn; the calling thread hands the chunks
-// to the sink strictly in the order of their points, so the rows, a failure and
-// the rows before it are exactly those of the sweep on one thread. Only a few
-// chunks are held at a time, whatever the sweep's size.
+// into chunks that the threads take in turn, forming a chunk's rows or handing a
+// formed chunk to the sink, whichever is due. A chunk goes to the sink only once
+// every chunk before it has been formed without failure: strictly in order and
+// one at a time for a sink that takes rows in order, by place and on any thread
+// for one that takes them so (the table). Either way the rows, a failure and the
+// rows before it are exactly those of the sweep on one thread. Only a few chunks
+// are held at a time, whatever the sweep's size.
 
 #include <atomic>
 #include <cstdint>
@@ -30,7 +33,8 @@ public:
 
     // With `progress`, the sweep reports its points done after every chunk, and a
     // cancel request ends it with SweepCancelledError before the next chunk goes to
-    // the sink, as a failure at that chunk's first point would.
+    // the sink, as a failure at that chunk's first point would. What the sink
+    // raises ends the sweep the same way after that chunk.
     explicit ParallelSweepEngine(WorkerPool& pool, SweepProgress* progress = nullptr)
         : m_pool(pool), m_progress(progress) {}
 

@@ -65,6 +65,45 @@ TEST(ResultsTable, KeepsTextsOfAnyLength) {
     EXPECT_EQ(table.cell(0, 100), "");
 }
 
+// The sweep's threads fill rows side by side with setShortCell, so it must refuse,
+// touching nothing, whatever would reach beyond the cell itself.
+TEST(ResultsTable, SetsAShortCellInPlaceOrRefuses) {
+    struct Case {
+        const char* name;
+        int column;
+        int row;
+        std::string text;
+        bool taken;
+    };
+    const std::string longText = "100000000.123457";
+    const Case cases[] = {
+        {"a number text", 1, 2, "0.9419", true},
+        {"as long as a cell holds", 0, 2, std::string(15, '7'), true},
+        {"a single character", 0, 3, "0", true},
+        {"the empty text", 1, 3, "", true},
+        {"one character too long", 1, 2, std::string(16, '8'), false},
+        {"over a long text", 0, 1, "short", false},
+        {"a row not stored", 0, 5, "0.5", false},
+        {"a negative row", 0, -1, "0.5", false},
+        {"a column beyond the two", 2, 2, "0.5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsTable table;
+        table.setCell(0, 1, longText);
+        table.setCell(0, 3, "old");
+        table.setCell(1, 3, "old");
+        EXPECT_EQ(table.setShortCell(c.column, c.row, c.text), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(table.cell(c.column, c.row), c.text);
+        }
+        EXPECT_EQ(table.cell(0, 1), longText);
+        EXPECT_EQ(table.cell(1, 2), c.taken && c.column == 1 && c.row == 2 ? c.text : "");
+        EXPECT_EQ(table.rowCount(), 5);
+        EXPECT_EQ(table.cell(0, 5), "");
+    }
+}
+
 TEST(ResultsTable, RefusesRowsBeyondItsMemoryBudgetWithoutChanging) {
     ResultsTable table;
     table.setCell(0, 1, "kept");

@@ -131,6 +131,32 @@ TEST(ParallelSweep, GivesTheSingleThreadSweepByteForByte) {
     }
 }
 
+// Texts too long for their cells go to the table's shared store; the threads meet
+// there, over cells that held such texts before and over cells that did not.
+TEST(ParallelSweep, TextsTooLongForTheirCellsLandAsOnOneThread) {
+    const std::vector<SweepCase> sweeps = {
+        {"long texts", "100000000.12345678", "100000020", "0.00056"},
+        {"short texts over long ones", "0", "10", "0.0003"},
+        {"long texts again", "200000000.12345678", "200000001", "0.00002"},
+    };
+    CalculatorState expected = stateAfterAnEarlierSweep();
+    CalculatorState actual = stateAfterAnEarlierSweep();
+    WorkerPool pool(3);
+    ParallelSweepEngine engine(pool);
+    for (const SweepCase& c : sweeps) {
+        SCOPED_TRACE(c.name);
+        for (CalculatorState* state : {&expected, &actual}) {
+            state->setText(Field::Imin, c.imin);
+            state->setText(Field::Imax, c.imax);
+            state->setText(Field::Iinterval, c.interval);
+        }
+        sweep(expected, '.', inOrderSweepEngine());
+        sweep(actual, '.', engine);
+        expectSameTables(expected.table(), actual.table());
+    }
+    EXPECT_EQ(actual.table().cell(0, 1), "200000000.123457");
+}
+
 // The failing cases must really fail where they say, or the comparison above
 // would prove less than it claims.
 TEST(ParallelSweep, FailingCasesFailAtTheirPoint) {
