@@ -10,8 +10,11 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineSeries>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -198,6 +201,45 @@ BENCHMARK(BM_sweepWithProgress)
     ->Args({10, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Cancel during the window's sweep of 10^8 points: the progress dialog's Cancel is
+// pressed range(0) ms after the start, and the time until the sweep has returned
+// to the window is the latency.
+void BM_cancelLatency(benchmark::State& state) {
+    ionetta::WorkerPool pool(ionetta::WorkerPool::processorCount());
+    QWidget window;
+    ionetta::CalculatorState calculator;
+    prepareSweep(calculator, "10", "0.0000001");
+    double latencyMs = 0;
+    double worstMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        qint64 cancelledAt = -1;
+        QTimer canceller;
+        canceller.setInterval(5);
+        QObject::connect(&canceller, &QTimer::timeout, [&] {
+            auto* dialog = window.findChild<QProgressDialog*>(QStringLiteral("SweepProgress"));
+            auto* cancel = dialog != nullptr ? dialog->findChild<QPushButton*>() : nullptr;
+            if (cancel != nullptr && cancelledAt < 0 && clock.elapsed() >= state.range(0)) {
+                cancelledAt = clock.elapsed();
+                cancel->click();
+            }
+        });
+        clock.start();
+        canceller.start();
+        ionetta::ui::sweepWithProgress(&window, calculator, '.', pool);
+        const auto latency = static_cast<double>(clock.elapsed() - cancelledAt);
+        if (cancelledAt < 0) {
+            state.SkipWithError("the sweep ended before Cancel");
+            break;
+        }
+        latencyMs += latency;
+        worstMs = std::max(worstMs, latency);
+    }
+    state.counters["cancel_latency_ms"] = latencyMs / static_cast<double>(state.iterations());
+    state.counters["worst_cancel_latency_ms"] = worstMs;
+}
+BENCHMARK(BM_cancelLatency)->Arg(1000)->Arg(3000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

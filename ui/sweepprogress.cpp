@@ -5,8 +5,10 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -22,12 +24,13 @@ namespace {
 // sweep once was: the default sweep takes a millisecond.
 constexpr std::chrono::milliseconds shortSweep(50);
 constexpr int dialogDelayMs = 500;
-constexpr int pollIntervalMs = 20;
+constexpr int progressIntervalMs = 20;
 constexpr int progressSteps = 1000;
 
 enum LoopEnd { sweepEnded = 1, dialogDue = 2 };
 
-// The sweep's own thread; the rows are formed on the pool's threads too.
+// The sweep's own thread; the rows are formed on the pool's threads too. Its end
+// is posted to the GUI thread, so a waiting event loop ends the moment it does.
 class SweepThread {
 public:
     SweepThread(CalculatorState& state, char separator, WorkerPool& pool)
@@ -39,6 +42,14 @@ public:
                   m_failure = std::current_exception();
               }
               m_ended.set_value();
+              QMetaObject::invokeMethod(
+                  &m_endNotice,
+                  [this] {
+                      if (m_onEnd) {
+                          m_onEnd();
+                      }
+                  },
+                  Qt::QueuedConnection);
           }) {}
 
     // Stops the sweep at the next chunk and waits for it.
@@ -57,6 +68,19 @@ public:
     int shareDone(int steps) const {
         const auto points = m_progress.points.load();
         return points > 0 ? static_cast<int>(m_progress.pointsDone.load() * steps / points) : 0;
+    }
+
+    // Runs `loop` until it exits, ending it with `code` when the sweep ends; at
+    // once when it has ended already.
+    int runUntilEnd(QEventLoop& loop, int code,
+                    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents) {
+        if (finished()) {
+            return code;
+        }
+        m_onEnd = [&loop, code] { loop.exit(code); };
+        const int end = loop.exec(flags);
+        m_onEnd = nullptr;
+        return end;
     }
 
     // Raises the sweep's failure; a cancel is none.
@@ -78,26 +102,18 @@ private:
     std::exception_ptr m_failure;
     std::promise<void> m_ended;
     std::future<void> m_endedSeen = m_ended.get_future();
+    QObject m_endNotice;  // lives on the GUI thread, which runs m_onEnd
+    std::function<void()> m_onEnd;
     std::thread m_thread;  // last: it starts once the rest is in place
 };
 
 // Lets the window paint, user input held back, until the sweep ends (sweepEnded) or
 // the dialog is due (dialogDue); 0 when the program is ending.
-int waitForDialogTime(SweepThread& sweeper) {
+int waitForDialogTime(SweepThread& sweeper, const QElapsedTimer& clock) {
     QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(pollIntervalMs);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (sweeper.finished()) {
-            loop.exit(sweepEnded);
-        } else if (clock.elapsed() >= dialogDelayMs) {
-            loop.exit(dialogDue);
-        }
-    });
-    poll.start();
-    return loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QTimer::singleShot(std::max<qint64>(dialogDelayMs - clock.elapsed(), 0), &loop,
+                       [&loop] { loop.exit(dialogDue); });
+    return sweeper.runUntilEnd(loop, sweepEnded, QEventLoop::ExcludeUserInputEvents);
 }
 
 // Shows the share done until the sweep ends (sweepEnded); 0 when the program is
@@ -114,28 +130,26 @@ int showProgressUntilEnd(QWidget* parent, SweepThread& sweeper) {
     dialog.setMinimumDuration(0);
     QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] { sweeper.cancel(); });
     QObject::connect(&dialog, &QDialog::rejected, &loop, [&] { sweeper.cancel(); });
-    QTimer poll;
-    poll.setInterval(pollIntervalMs);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        dialog.setValue(sweeper.shareDone(progressSteps));
-        if (sweeper.finished()) {
-            loop.exit(sweepEnded);
-        }
-    });
-    poll.start();
+    QTimer progress;
+    progress.setInterval(progressIntervalMs);
+    QObject::connect(&progress, &QTimer::timeout, &loop,
+                     [&] { dialog.setValue(sweeper.shareDone(progressSteps)); });
+    progress.start();
     dialog.show();
-    return loop.exec();
+    return sweeper.runUntilEnd(loop, sweepEnded);
 }
 
 }  // namespace
 
 void sweepWithProgress(QWidget* parent, CalculatorState& state, char separator, WorkerPool& pool) {
+    QElapsedTimer clock;
+    clock.start();
     SweepThread sweeper(state, separator, pool);
     if (sweeper.endsWithin(shortSweep)) {
         sweeper.raiseFailure();
         return;
     }
-    int end = waitForDialogTime(sweeper);
+    int end = waitForDialogTime(sweeper, clock);
     if (end == dialogDue) {
         end = showProgressUntilEnd(parent, sweeper);
     }
