@@ -4,6 +4,7 @@
 #include <atomic>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "calc/extended.h"
 #include "calc/numbers.h"
@@ -14,19 +15,40 @@ namespace ionetta::ui {
 
 namespace {
 
-// A table's number cells are mostly the plain decimals a sweep writes, which the
-// quick reader takes.
-std::optional<PlotPoint> pointOfRow(const ResultsTable& table, char separator, int row) {
-    const std::optional<double> x = readNumberTextIfAnyFast(table.cell(0, row), separator);
-    if (!x) {
-        return std::nullopt;
+// Reads rows one after another. A table's number cells are mostly the plain decimals
+// a sweep writes, which the quick reader takes; and a sweep's coefficient, written
+// with four decimals, changes only every few rows, so that a γ text like the one of
+// the row before is not read again.
+class RowReader {
+public:
+    RowReader(const ResultsTable& table, char separator) : m_table(table), m_separator(separator) {}
+
+    std::optional<PlotPoint> point(int row) {
+        const std::optional<double> x = readNumberTextIfAnyFast(m_table.cell(0, row), m_separator);
+        if (!x) {
+            return std::nullopt;
+        }
+        const std::string_view yText = m_table.cell(1, row);
+        if (yText != m_lastYText) {
+            const std::optional<double> y = readNumberTextIfAnyFast(yText, m_separator);
+            m_lastYText = yText;
+            m_lastYIsNumber = y.has_value();
+            m_lastY = y.value_or(0);
+        }
+        if (!m_lastYIsNumber) {
+            return std::nullopt;
+        }
+        return PlotPoint{*x, m_lastY};
     }
-    const std::optional<double> y = readNumberTextIfAnyFast(table.cell(1, row), separator);
-    if (!y) {
-        return std::nullopt;
-    }
-    return PlotPoint{*x, *y};
-}
+
+private:
+    const ResultsTable& m_table;
+    char m_separator;
+    // The empty text is no number.
+    std::string_view m_lastYText;
+    bool m_lastYIsNumber = false;
+    double m_lastY = 0;
+};
 
 // The lowest and highest x of the points read; the first of equal ones, as a reading
 // in row order keeps it. Empty until a point is included.
@@ -47,11 +69,11 @@ struct XRange {
 
 // The x of the first and of the last point, searched from either end of the rows.
 std::optional<XRange> rangeOfEnds(const ResultsTable& table, char separator) {
-    const int first = table.fixedRowCount();
-    for (int top = first; top < table.rowCount(); ++top) {
-        if (const std::optional<PlotPoint> head = pointOfRow(table, separator, top)) {
+    RowReader reader(table, separator);
+    for (int top = table.fixedRowCount(); top < table.rowCount(); ++top) {
+        if (const std::optional<PlotPoint> head = reader.point(top)) {
             for (int bottom = table.rowCount() - 1;; --bottom) {
-                if (const std::optional<PlotPoint> tail = pointOfRow(table, separator, bottom)) {
+                if (const std::optional<PlotPoint> tail = reader.point(bottom)) {
                     return XRange{std::min(head->x, tail->x), std::max(head->x, tail->x)};
                 }
             }
@@ -74,8 +96,9 @@ constexpr unsigned partsPerThread = 4;
 Decimation decimateRows(const ResultsTable& table, char separator, int firstRow, int endRow,
                         Decimation part) {
     XRange& range = part.pointsRange;
+    RowReader reader(table, separator);
     for (int row = firstRow; row < endRow; ++row) {
-        if (const std::optional<PlotPoint> point = pointOfRow(table, separator, row)) {
+        if (const std::optional<PlotPoint> point = reader.point(row)) {
             part.columns.add(point->x, point->y);
             range.include({point->x, point->x});
         }
