@@ -13,6 +13,7 @@
 
 #include "files/ioerror.h"
 #include "files/paths.h"
+#include "platform/writeback.h"
 
 namespace ionetta {
 
@@ -235,6 +236,19 @@ void OutputFile::write(std::string_view bytes) {
             throw IoError(cannotWrite, m_name, written < 0 ? errno : ENOSPC);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        m_written += written;
+    }
+    writeBackEarly();
+}
+
+// A new file is flushed to the disk before it is named; a large one starts on its
+// way there every few megabytes, while the rest is still being formed.
+void OutputFile::writeBackEarly() noexcept {
+    constexpr off_t writeBackStep = off_t{8} << 20;
+    const bool replacesTarget = m_unnamed || !m_temporary.empty();
+    if (replacesTarget && m_written - m_writtenBack >= writeBackStep) {
+        startWriteBack(m_descriptor, m_writtenBack, m_written - m_writtenBack);
+        m_writtenBack = m_written;
     }
 }
 

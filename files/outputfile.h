@@ -8,6 +8,8 @@
 // unnamed files, a hidden named one takes its place, and the termination signals
 // remove it.
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,7 @@ private:
     void keepTemporary(std::string path);
     void discardTemporary() noexcept;
     void openInPlace();
+    void writeBackEarly() noexcept;
     void closeDescriptor() noexcept;
 
     std::string m_name;
@@ -56,6 +59,9 @@ private:
     // The new file's name while it has one; empty while it has none.
     std::string m_temporary;
     std::optional<RemovedOnTermination> m_temporaryRemoval;
+    // Bytes written so far, and how many of them already go to the disk.
+    off_t m_written = 0;
+    off_t m_writtenBack = 0;
     int m_descriptor = -1;
     bool m_ownsDescriptor = true;
     bool m_unnamed = false;
