@@ -10,4 +10,8 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 # Qt's code generators (moc, rcc, uic) are the host's.
 set(QT_HOST_PATH /usr CACHE PATH "Qt host tools")
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The programs run on Debian's arm64 C library, which the :arm64 libraries bring
+# along with its own dynamic loader. The cross compiler's older copy of the loader
+# (what -L /usr/aarch64-linux-gnu would pick) does not match that libc.so.6: a
+# forked child then loops forever in fork's own bookkeeping.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
