@@ -43,14 +43,46 @@ std::string readAll(int descriptor) {
     return text;
 }
 
-// Standard error goes to a file so that neither pipe can fill and stall the child.
-Outcome runCli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), IONETTA_CLI);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (auto& text : texts) {
+        pointers.push_back(text.data());
     }
-    argv.push_back(nullptr);
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts ionetta-cli; returns its process id. A cross build's tests run under an
+// emulator (qemu-user), and so does the program they start. A library preloaded
+// for the test is then the emulated program's: qemu's -E hands it over, as the
+// emulator itself, a program of this machine, could not load it.
+pid_t spawnCli(const std::vector<std::string>& arguments,
+               const posix_spawn_file_actions_t& actions) {
+    std::vector<std::string> command;
+    std::istringstream emulator(IONETTA_CLI_EMULATOR);
+    for (std::string word; emulator >> word;) {
+        command.push_back(word);
+    }
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        if (!command.empty() && entry.starts_with("LD_PRELOAD=")) {
+            command.insert(command.end(), {"-E", entry});
+        } else {
+            environment.push_back(entry);
+        }
+    }
+    command.push_back(IONETTA_CLI);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    pid_t child = -1;
+    EXPECT_EQ(posix_spawnp(&child, command[0].c_str(), &actions, nullptr,
+                           pointersTo(command).data(), pointersTo(environment).data()),
+              0);
+    return child;
+}
+
+// Standard error goes to a file so that neither pipe can fill and stall the child.
+Outcome runCli(const std::vector<std::string>& arguments) {
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     char errPath[] = "/tmp/ionetta-cli-stderr-XXXXXX";
@@ -60,8 +92,7 @@ Outcome runCli(std::vector<std::string> arguments) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t child;
-    EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    const pid_t child = spawnCli(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     Outcome outcome;
@@ -78,19 +109,12 @@ Outcome runCli(std::vector<std::string> arguments) {
 }
 
 // Starts ionetta-cli with its output thrown away; returns its process id.
-pid_t startCli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), IONETTA_CLI);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
+pid_t startCli(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    const pid_t child = spawnCli(arguments, actions);
     posix_spawn_file_actions_destroy(&actions);
     return child;
 }
@@ -253,8 +277,17 @@ TEST_F(CliTest, ErrorsLeaveTheOutputFileAlone) {
 // removed on the signals that can be caught, not on SIGKILL.
 TEST_F(CliTest, InterruptedSweepLeavesTheOldFileWholeAndNothingElse) {
     const auto path = m_folder / "table.txt";
+#if defined(IONETTA_TESTS_UNDER_EMULATOR)
+    // Under an emulator a point costs some fifty times more: a sweep a twelfth as
+    // long, 500,001 points, interrupted at the same shares of it.
+    const std::uint64_t share = 12;
+    const std::string imax = "0.1";
+#else
     // 6,000,001 points: about 106 MB of rows.
-    const std::vector<std::string> arguments{"--interval", "0.0000002", "--imax",     "1.2",
+    const std::uint64_t share = 1;
+    const std::string imax = "1.2";
+#endif
+    const std::vector<std::string> arguments{"--interval", "0.0000002", "--imax",     imax,
                                              "sweep",      "-o",        path.string()};
     struct Moment {
         const char* name;
@@ -263,8 +296,8 @@ TEST_F(CliTest, InterruptedSweepLeavesTheOldFileWholeAndNothingElse) {
     const Moment moments[] = {
         {"at the start", 0},
         {"after the first buffer", std::uint64_t{1} << 20},
-        {"midway", std::uint64_t{24} << 20},
-        {"near the end", std::uint64_t{48} << 20},
+        {"midway", (std::uint64_t{24} << 20) / share},
+        {"near the end", (std::uint64_t{48} << 20) / share},
     };
     std::vector<int> signals{SIGTERM, SIGINT, SIGHUP};
     if (folderGivesUnnamedFiles(m_folder)) {

@@ -2,11 +2,12 @@
 # The bash completion of ionetta-cli, run through bash-completion as a shell
 # would: it parses, offers exactly the options and commands that the program's
 # own --help lists, file names after -o, and nothing where a number is typed.
-# Usage: completion_test.sh COMPLETION-FILE IONETTA-CLI
+# Usage: completion_test.sh COMPLETION-FILE [EMULATOR...] IONETTA-CLI
+# (a cross build's ionetta-cli runs under its emulator)
 set -uo pipefail
 
 completion_file=$(realpath "$1")
-program=$2
+program=("${@:2}")
 skipped=77
 
 bash -n "$completion_file" || {
@@ -35,11 +36,23 @@ fail() {
   failures=$((failures + 1))
 }
 
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The completion starts the program as typed, the command line's first word: a
+# cross build's ionetta-cli is typed as a script that starts it under its emulator.
+typed_program=${program[-1]}
+if [ ${#program[@]} -gt 1 ]; then
+  typed_program=$scratch/ionetta-cli
+  printf '#!/usr/bin/env bash\nexec %s "$@"\n' "$(printf '%q ' "${program[@]}")" >"$typed_program"
+  chmod +x "$typed_program"
+fi
+
 # The sorted offers, one a line, for a command line whose last word is the one
 # being completed. The program stands first, as its path.
 offers() {
   shift
-  COMP_WORDS=("$program" "$@")
+  COMP_WORDS=("$typed_program" "$@")
   COMP_CWORD=$#
   COMP_LINE="${COMP_WORDS[*]}"
   COMP_POINT=${#COMP_LINE}
@@ -83,9 +96,8 @@ offers ionetta-cli --ion Fe >/dev/null
 [[ $compopt_requests == *"-o filenames"* ]] ||
   fail "formulas with parentheses are offered unquoted (compopt: '$compopt_requests')"
 
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-mkdir "$folder/runs"
+folder=$scratch/files
+mkdir -p "$folder/runs"
 touch "$folder/table.txt" "$folder/tables.tsv"
 cd "$folder" || exit 1
 expect_offers "runs

@@ -1,9 +1,10 @@
 # Sourced by the tests that hold a file against the program's own --help: sets
-# $help_options and $help_commands from `$program --help`, one a line, sorted.
-# Expects $program and a fail() of the sourcing test.
+# $help_options and $help_commands from `ionetta-cli --help`, one a line, sorted.
+# Expects the array $program, the command that starts ionetta-cli, and a fail()
+# of the sourcing test.
 
-help_text=$("$program" --help) || {
-  echo "FAIL: $program --help" >&2
+help_text=$("${program[@]}" --help) || {
+  echo "FAIL: ${program[*]} --help" >&2
   exit 1
 }
 help_options=$(grep -oE -- '(^|[^[:alnum:]-])--?[[:alpha:]][[:alnum:]-]*' <<<"$help_text" |

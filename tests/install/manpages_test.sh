@@ -2,11 +2,12 @@
 # The manual pages as built: each renders through man without a warning and has
 # the sections a reader looks for, and ionetta-cli(1) documents every option and
 # command that the program's own --help lists.
-# Usage: manpages_test.sh IONETTA-CLI MANPAGE-FOLDER
+# Usage: manpages_test.sh MANPAGE-FOLDER [EMULATOR...] IONETTA-CLI
+# (a cross build's ionetta-cli runs under its emulator)
 set -uo pipefail
 
-program=$1
-pages=$2
+pages=$1
+program=("${@:2}")
 skipped=77
 
 if ! command -v man >/dev/null; then

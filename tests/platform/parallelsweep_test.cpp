@@ -20,6 +20,19 @@ namespace {
 
 constexpr std::int32_t chunk = ParallelSweepEngine::chunkPoints;
 
+// The length of the earlier sweep every case runs over, longer than any case, and
+// a point late in a sweep. Under an emulator (a cross build's tests) a point costs
+// some fifty times more, so there the earlier sweep is shorter, the late point
+// earlier and the cases longer than a few chunks are left out; this machine's
+// builds run them all.
+#if defined(IONETTA_TESTS_UNDER_EMULATOR)
+constexpr std::int32_t earlierSweepChunks = 6;
+constexpr std::int32_t latePoint = 3 * chunk + 1234;
+#else
+constexpr std::int32_t earlierSweepChunks = 30;
+constexpr std::int32_t latePoint = 17 * chunk + 1234;
+#endif
+
 struct SweepCase {
     std::string name;
     std::string imin;
@@ -47,14 +60,11 @@ SweepCase ascending(const std::string& name, std::int32_t points) {
 }
 
 std::vector<SweepCase> sweepCases() {
-    return {
+    std::vector<SweepCase> cases = {
         {"start-up texts", "0.000", "1", "0.001"},
         ascending("one point", 1),
         ascending("one chunk", chunk),
         ascending("one chunk and a point", chunk + 1),
-        ascending("many chunks", 23 * chunk + 7),
-        {"fine step", "0", "1", "0.00001"},
-        {"descending", "3", "-0.0000001", "-0.0001"},
         {"no point at all", "1", "0", "1"},
         {"unreadable Imin", "x", "1", "0.1"},
         {"unreadable z after the table is sized", "0", "1", "0.001", "zz"},
@@ -65,8 +75,17 @@ std::vector<SweepCase> sweepCases() {
         failingAt("fails at a chunk's last point", chunk),
         failingAt("fails at a chunk's first point", chunk + 1),
         failingAt("fails at the third chunk's first point", 2 * chunk + 1),
-        failingAt("fails late", 17 * chunk + 1234),
+        failingAt("fails late", latePoint),
     };
+    // The long cases, up to 25 chunks.
+    if (earlierSweepChunks > 25) {
+        cases.insert(cases.end(), {
+                                      ascending("many chunks", 23 * chunk + 7),
+                                      {"fine step", "0", "1", "0.00001"},
+                                      {"descending", "3", "-0.0000001", "-0.0001"},
+                                  });
+    }
+    return cases;
 }
 
 // A table whose rows already hold the texts of an earlier, longer sweep, so that
@@ -74,7 +93,7 @@ std::vector<SweepCase> sweepCases() {
 CalculatorState stateAfterAnEarlierSweep() {
     CalculatorState state;
     state.setText(Field::Imin, "100");
-    state.setText(Field::Imax, std::to_string(100 + 30 * chunk));
+    state.setText(Field::Imax, std::to_string(100 + earlierSweepChunks * chunk));
     state.setText(Field::Iinterval, "1");
     sweep(state, '.');
     return state;
@@ -103,7 +122,7 @@ Outcome sweepWith(const SweepCase& c, SweepEngine& engine) {
 void expectSameTables(const ResultsTable& expected, const ResultsTable& actual) {
     ASSERT_EQ(actual.rowCount(), expected.rowCount());
     EXPECT_EQ(actual.fixedRowCount(), expected.fixedRowCount());
-    const int rows = std::max(expected.rowCount(), 30 * chunk + 2);
+    const int rows = std::max(expected.rowCount(), earlierSweepChunks * chunk + 2);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < ResultsTable::columnCount; ++column) {
             if (actual.cell(column, row) != expected.cell(column, row)) {
@@ -160,7 +179,7 @@ TEST(ParallelSweep, TextsTooLongForTheirCellsLandAsOnOneThread) {
 // The failing cases must really fail where they say, or the comparison above
 // would prove less than it claims.
 TEST(ParallelSweep, FailingCasesFailAtTheirPoint) {
-    for (std::int32_t point : {1, 65, chunk + 1, 17 * chunk + 1234}) {
+    for (std::int32_t point : {1, 65, chunk + 1, latePoint}) {
         SCOPED_TRACE(point);
         const Outcome outcome = sweepWith(failingAt("", point), inOrderSweepEngine());
         EXPECT_NE(outcome.error.find("InvalidOperationError"), std::string::npos) << outcome.error;
