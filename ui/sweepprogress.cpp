@@ -1,12 +1,19 @@
 #include "ui/sweepprogress.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <future>
@@ -107,6 +114,65 @@ private:
     std::thread m_thread;  // last: it starts once the rest is in place
 };
 
+// The window manager's close of the main window during a sweep: Qt counts it as
+// user input, so it waits with the rest while the window only paints, and then
+// drops it, as it drops every close of a window a modal dialog blocks. Seen here
+// in the X event itself, it ends the program as closing the main window always
+// does: the sweep stops at the point it reached.
+class MainWindowCloseWatcher : public QAbstractNativeEventFilter {
+public:
+    explicit MainWindowCloseWatcher(QWidget* parent) {
+        // Only an X session has the connection; another platform has no such event.
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+        if (parent == nullptr || connection == nullptr) {
+            return;
+        }
+        m_window = static_cast<xcb_window_t>(parent->window()->winId());
+        m_protocols = atomNamed(connection, "WM_PROTOCOLS");
+        m_deleteWindow = atomNamed(connection, "WM_DELETE_WINDOW");
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~MainWindowCloseWatcher() override {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    MainWindowCloseWatcher(const MainWindowCloseWatcher&) = delete;
+    MainWindowCloseWatcher& operator=(const MainWindowCloseWatcher&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !isMainWindowClose(message)) {
+            return false;
+        }
+        QCoreApplication::exit(0);
+        return true;
+    }
+
+private:
+    static xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
+        const auto cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    bool isMainWindowClose(void* message) const {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) {
+            return false;
+        }
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        return m_deleteWindow != XCB_ATOM_NONE && client->window == m_window &&
+               client->format == 32 && client->type == m_protocols &&
+               client->data.data32[0] == m_deleteWindow;
+    }
+
+    xcb_window_t m_window = XCB_WINDOW_NONE;
+    xcb_atom_t m_protocols = XCB_ATOM_NONE;
+    xcb_atom_t m_deleteWindow = XCB_ATOM_NONE;
+};
+
 // Lets the window paint, user input held back, until the sweep ends (sweepEnded) or
 // the dialog is due (dialogDue); 0 when the program is ending.
 int waitForDialogTime(SweepThread& sweeper, const QElapsedTimer& clock) {
@@ -149,6 +215,7 @@ void sweepWithProgress(QWidget* parent, CalculatorState& state, char separator, 
         sweeper.raiseFailure();
         return;
     }
+    const MainWindowCloseWatcher closeWatcher(parent);
     int end = waitForDialogTime(sweeper, clock);
     if (end == dialogDue) {
         end = showProgressUntilEnd(parent, sweeper);

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Closes the real program's main window, as a window manager's close button does,
+# during a sweep of 10^8 points: once right after Compute Multi-Values is pressed,
+# while the window only paints and user input waits, and once while the progress
+# dialog shows. Each time the program ends with 0, well before the sweep would.
+#   close_during_sweep_test.sh PROGRAM WMCLOSE
+set -euo pipefail
+
+source "$(dirname "$0")/xsession.sh" "$1"
+wmclose=$2
+
+keys() {
+  xdotool key --clearmodifiers --delay 50 "$@"
+}
+
+# Starts the program with Imin 0, Imax 10 and Iinterval 0.0000001 typed in, the
+# focus on Compute Multi-Values; leaves its pid in $pid and its window in $window.
+start_with_long_sweep() {
+  mkdir -p "$work/$1"
+  (cd "$work/$1" && exec "$program") &
+  pid=$!
+  window=$(wait_for_window "$main_caption") || fail "no main window"
+  xdotool windowfocus --sync "$window"
+  keys Tab Tab Tab Tab Tab Tab Tab
+  xdotool type --delay 50 "0"
+  keys Tab
+  xdotool type --delay 50 "10"
+  keys Tab
+  xdotool type --delay 50 "0.0000001"
+  keys shift+Tab shift+Tab shift+Tab
+}
+
+# Waits up to $1 seconds for the program to end and checks its exit code.
+expect_end_with_0() {
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$2: the program goes on"
+  local code=0
+  wait "$pid" || code=$?
+  pid=""
+  [ "$code" -eq 0 ] || fail "$2: exit code $code"
+  echo "ok: $2 ends the program with 0"
+}
+
+start_with_long_sweep before-dialog
+keys space
+sleep 0.1
+"$wmclose" "$window" || fail "the main window cannot be closed"
+expect_end_with_0 30 "closing the main window before the progress dialog shows"
+
+start_with_long_sweep with-dialog
+keys space
+wait_for_window "Compute Multi-Values" 300 >/dev/null || fail "no progress dialog"
+"$wmclose" "$window" || fail "the main window cannot be closed"
+expect_end_with_0 30 "closing the main window while the progress dialog shows"
