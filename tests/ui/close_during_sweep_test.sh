@@ -9,10 +9,6 @@ set -euo pipefail
 source "$(dirname "$0")/xsession.sh" "$1"
 wmclose=$2
 
-keys() {
-  xdotool key --clearmodifiers --delay 50 "$@"
-}
-
 # Starts the program with Imin 0, Imax 10 and Iinterval 0.0000001 typed in, the
 # focus on Compute Multi-Values; leaves its pid in $pid and its window in $window.
 start_with_long_sweep() {
@@ -21,13 +17,7 @@ start_with_long_sweep() {
   pid=$!
   window=$(wait_for_window "$main_caption") || fail "no main window"
   xdotool windowfocus --sync "$window"
-  keys Tab Tab Tab Tab Tab Tab Tab
-  xdotool type --delay 50 "0"
-  keys Tab
-  xdotool type --delay 50 "10"
-  keys Tab
-  xdotool type --delay 50 "0.0000001"
-  keys shift+Tab shift+Tab shift+Tab
+  type_long_sweep_range
 }
 
 # Waits up to $1 seconds for the program to end and checks its exit code.

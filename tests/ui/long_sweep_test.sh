@@ -15,29 +15,13 @@ wait_for_no_window() {
   return 1
 }
 
-keys() {
-  xdotool key --clearmodifiers --delay 50 "$@"
-}
-
-# The tab order from Ionic_Strength, where the focus starts: Radius, Calculate,
-# ParamA, ParamB, StringGrid1, Button1, Imin, Imax, Iinterval. A line edit reached
-# by Tab has its text selected, so typing replaces it.
-start_long_sweep() {
-  keys Tab Tab Tab Tab Tab Tab Tab
-  xdotool type --delay 50 "0"
-  keys Tab
-  xdotool type --delay 50 "10"
-  keys Tab
-  xdotool type --delay 50 "0.0000001"
-  keys shift+Tab shift+Tab shift+Tab space
-}
-
 mkdir -p "$work/run"
 (cd "$work/run" && exec "$program") &
 pid=$!
 window=$(wait_for_window "$main_caption") || fail "no main window"
 xdotool windowfocus --sync "$window"
-start_long_sweep
+type_long_sweep_range
+keys space
 dialog=$(wait_for_window "Compute Multi-Values" 300) || fail "no progress dialog"
 echo "ok: the progress dialog shows"
 sleep 1

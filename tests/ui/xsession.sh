@@ -1,5 +1,5 @@
 # Sourced by the tests that drive the real program: an X server of its own in a
-# fresh folder, and the few ways those tests look at its windows.
+# fresh folder, and the few ways those tests look at its windows and type into them.
 #   source xsession.sh PROGRAM
 # Leaves $program, $main_caption and $work set, DISPLAY pointing at the server,
 # and kills the server and the program whose pid is in $pid when the test ends.
@@ -43,4 +43,22 @@ wait_for_window() {
     sleep 0.1
   done
   return 1
+}
+
+keys() {
+  xdotool key --clearmodifiers --delay 50 "$@"
+}
+
+# The tab order from Ionic_Strength, where the focus starts: Radius, Calculate,
+# ParamA, ParamB, StringGrid1, Button1, Imin, Imax, Iinterval. A line edit reached
+# by Tab has its text selected, so typing replaces it. Types Imin 0, Imax 10 and
+# Iinterval 0.0000001 (10^8 points) and leaves the focus on Compute Multi-Values.
+type_long_sweep_range() {
+  keys Tab Tab Tab Tab Tab Tab Tab
+  xdotool type --delay 50 "0"
+  keys Tab
+  xdotool type --delay 50 "10"
+  keys Tab
+  xdotool type --delay 50 "0.0000001"
+  keys shift+Tab shift+Tab shift+Tab
 }
