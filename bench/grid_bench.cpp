@@ -1,7 +1,8 @@
 // How long the results grid takes to show a table a sweep has just filled, the
 // part of Compute Multi-Values after the sweep itself, and to copy a whole table;
 // the plot's reading of a table and the whole Plot…; the window's whole sweep with its progress
-// dialog, and how long the event loop waits during it.
+// dialog, and how long the event loop waits during it; Compute Multi-Values clicked in
+// the main window, the grid's update included.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 #include "calc/commands.h"
 #include "platform/rowmemory.h"
 #include "platform/workerpool.h"
+#include "tests/ui/programwindows.h"
 #include "ui/plotseries.h"
 #include "ui/plotwindow.h"
 #include "ui/resultsgrid.h"
@@ -195,6 +198,38 @@ void BM_sweepWithProgress(benchmark::State& state) {
     state.counters["gap_ended_at_ms"] = longestGapEndMs;
 }
 BENCHMARK(BM_sweepWithProgress)
+    ->ArgNames({"imax", "warm"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({10, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Compute Multi-Values in the program's main window as a click runs it: the sweep
+// from 0 to range(0) in steps of 0.0000001 with its progress dialog, then the grid
+// taking the new rows and painting them. With range(1) set the window swept the
+// same range once before (warm): the grid has its rows already, only their texts
+// change; a first sweep also pays for the grid's per-row layout in Qt.
+void BM_computeMultiValues(benchmark::State& state) {
+    ProgramWindows windows;
+    TForm1& form = windows.form();
+    const auto setText = [&](const char* name, const QString& text) {
+        form.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
+    };
+    setText("Imin", QStringLiteral("0"));
+    setText("Imax", QString::number(state.range(0)));
+    setText("Iinterval", QStringLiteral("0.0000001"));
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* grid = form.findChild<QWidget*>(QStringLiteral("StringGrid1"));
+    if (state.range(1) != 0) {
+        button->click();
+    }
+    for (auto _ : state) {
+        button->click();
+        grid->repaint();
+    }
+}
+BENCHMARK(BM_computeMultiValues)
     ->ArgNames({"imax", "warm"})
     ->Args({1, 0})
     ->Args({1, 1})
