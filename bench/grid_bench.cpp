@@ -151,6 +151,17 @@ BENCHMARK(BM_plotTable)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// The window's sweeps: 10^7 points first and warm, 10^8 points first; one run each,
+// as a second would be warm.
+void windowSweeps(benchmark::internal::Benchmark* sweeps) {
+    sweeps->ArgNames({"imax", "warm"})
+        ->Args({1, 0})
+        ->Args({1, 1})
+        ->Args({10, 0})
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
 // The window's Compute Multi-Values: Imin 0, Imax range(0) (1 or 10), Iinterval
 // 0.0000001, on every core with the progress dialog. With range(1) set the sweep is
 // warm: the same table swept once before, so its memory is already in place, as in
@@ -197,13 +208,7 @@ void BM_sweepWithProgress(benchmark::State& state) {
     state.counters["longest_event_loop_gap_ms"] = longestGapMs;
     state.counters["gap_ended_at_ms"] = longestGapEndMs;
 }
-BENCHMARK(BM_sweepWithProgress)
-    ->ArgNames({"imax", "warm"})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({10, 0})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sweepWithProgress)->Apply(windowSweeps);
 
 // Compute Multi-Values in the program's main window as a click runs it: the sweep
 // from 0 to range(0) in steps of 0.0000001 with its progress dialog, then the grid
@@ -229,13 +234,7 @@ void BM_computeMultiValues(benchmark::State& state) {
         grid->repaint();
     }
 }
-BENCHMARK(BM_computeMultiValues)
-    ->ArgNames({"imax", "warm"})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({10, 0})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_computeMultiValues)->Apply(windowSweeps);
 
 // Cancel during the window's sweep of 10^8 points: the progress dialog's Cancel is
 // pressed range(0) ms after the start, and the time until the sweep has returned

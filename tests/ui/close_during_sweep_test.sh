@@ -12,11 +12,7 @@ wmclose=$2
 # Starts the program with Imin 0, Imax 10 and Iinterval 0.0000001 typed in, the
 # focus on Compute Multi-Values; leaves its pid in $pid and its window in $window.
 start_with_long_sweep() {
-  mkdir -p "$work/$1"
-  (cd "$work/$1" && exec "$program") &
-  pid=$!
-  window=$(wait_for_window "$main_caption") || fail "no main window"
-  xdotool windowfocus --sync "$window"
+  start_program "$1"
   type_long_sweep_range
 }
 

@@ -7,11 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/xsession.sh" "$1"
 plot_caption="Activity coefficient against ionic strength"
 
-mkdir -p "$work/run"
-(cd "$work/run" && exec "$program") &
-pid=$!
-window=$(wait_for_window "$main_caption") || fail "no main window"
-xdotool windowfocus --sync "$window"
+start_program run
 sleep 0.5
 
 # Focus starts in Ionic_Strength; six tabs reach Compute Multi-Values, and one back

@@ -15,11 +15,7 @@ wait_for_no_window() {
   return 1
 }
 
-mkdir -p "$work/run"
-(cd "$work/run" && exec "$program") &
-pid=$!
-window=$(wait_for_window "$main_caption") || fail "no main window"
-xdotool windowfocus --sync "$window"
+start_program run
 type_long_sweep_range
 keys space
 dialog=$(wait_for_window "Compute Multi-Values" 300) || fail "no progress dialog"

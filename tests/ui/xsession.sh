@@ -45,6 +45,16 @@ wait_for_window() {
   return 1
 }
 
+# Starts the program in the fresh folder $work/$1 and gives its main window the
+# focus; leaves the program's pid in $pid and the window in $window.
+start_program() {
+  mkdir -p "$work/$1"
+  (cd "$work/$1" && exec "$program") &
+  pid=$!
+  window=$(wait_for_window "$main_caption") || fail "no main window"
+  xdotool windowfocus --sync "$window"
+}
+
 keys() {
   xdotool key --clearmodifiers --delay 50 "$@"
 }
