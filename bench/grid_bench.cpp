@@ -75,8 +75,9 @@ void BM_copyWholeTable(benchmark::State& state) {
     ionetta::ui::ResultsGrid grid(calculator.table());
     grid.showTable();
     QAction* copy = grid.findChild<QAction*>(QStringLiteral("copyAction"));
+    QAction* selectAll = grid.findChild<QAction*>(QStringLiteral("selectAllAction"));
     for (auto _ : state) {
-        grid.selectAll();
+        selectAll->trigger();
         copy->trigger();
         state.PauseTiming();
         QGuiApplication::clipboard()->clear();

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "tests/ui/gridreader.h"
 #include "tests/ui/programwindows.h"
 #include "ui/Unit1.h"
 #include "ui/resultsgrid.h"
@@ -252,7 +253,7 @@ void FieldMenusTest::chooseThenCalculate() {
     QCOMPARE(edit(QStringLiteral("ParamA"))->text(), a);
     QCOMPARE(edit(QStringLiteral("ParamB"))->text(), b);
     QCOMPARE(edit(QStringLiteral("activity_coeff"))->text(), QStringLiteral("0"));
-    QCOMPARE(form().StringGrid1->model()->rowCount(), 4);
+    QCOMPARE(gridreader::shownRows(form().StringGrid1), 4);
 
     calculate();
     QCOMPARE(edit(QStringLiteral("activity_coeff"))->text(), gamma);

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <memory>
 
 #include "calc/resultstable.h"
+#include "tests/ui/gridreader.h"
 #include "tests/ui/programwindows.h"
 #include "ui/resultsgrid.h"
 
@@ -62,13 +62,11 @@ void GridCopyTest::sweep(const char* min, const char* max, const char* interval)
     QTest::mouseClick(form().Button1, Qt::LeftButton);
 }
 
-// Model rows: row 0 is the first row below the header.
+// With the mouse: a click on one corner, Shift and a click on the other; row 0 is
+// the first row below the header.
 void GridCopyTest::selectBlock(int top, int left, int bottom, int right) {
-    QAbstractItemModel* model = grid()->model();
-    grid()->setCurrentIndex(model->index(top, left));
-    grid()->selectionModel()->select(
-        QItemSelection(model->index(top, left), model->index(bottom, right)),
-        QItemSelectionModel::ClearAndSelect);
+    gridreader::clickCell(grid(), top, left);
+    gridreader::clickCell(grid(), bottom, right, Qt::ShiftModifier);
 }
 
 QString GridCopyTest::copied() {
@@ -78,7 +76,7 @@ QString GridCopyTest::copied() {
 }
 
 void GridCopyTest::copiedBlock_data() {
-    QTest::addColumn<QRect>("cells");  // columns as x, model rows as y
+    QTest::addColumn<QRect>("cells");  // columns as x, rows below the header as y
     QTest::addColumn<QString>("text");
 
     QTest::newRow("one cell, alone") << QRect(QPoint(1, 2), QPoint(1, 2)) << "0.9517";
@@ -96,8 +94,8 @@ void GridCopyTest::copiedBlock() {
     selectBlock(cells.top(), cells.left(), cells.bottom(), cells.right());
     QCOMPARE(copied(), text);
     // Copying leaves the grid as it was.
-    QCOMPARE(grid()->model()->rowCount(), 4);
-    QCOMPARE(grid()->selectionModel()->selectedIndexes().size(), cells.width() * cells.height());
+    QCOMPARE(gridreader::shownRows(grid()), 4);
+    QCOMPARE(gridreader::gridTable(grid())->selectedCellCount(), cells.width() * cells.height());
 }
 
 void GridCopyTest::selectAllCopiesTheWholeTable() {
@@ -114,10 +112,11 @@ void GridCopyTest::headerLeftOutAfterAnotherSelection() {
     QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
     selectBlock(0, 0, 3, 1);
     QCOMPARE(copied(), QStringLiteral("0\t1\n0.001\t0.965\n0.002\t0.9517\n0.003\t0.9419\n"));
-    // Only the current cell, nothing selected.
-    grid()->selectionModel()->clearSelection();
-    grid()->selectionModel()->setCurrentIndex(grid()->model()->index(3, 0),
-                                              QItemSelectionModel::NoUpdate);
+    // Only the current cell: a click below the rows leaves nothing selected.
+    gridreader::clickCell(grid(), 3, 0);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      gridreader::shownCellRect(grid(), 3, 0).center() + QPoint(0, 40));
+    QCOMPARE(gridreader::gridTable(grid())->selectedCellCount(), 0);
     QCOMPARE(copied(), QStringLiteral("0.003"));
 }
 

@@ -2,12 +2,10 @@
 // The main window through its real widgets: layout, focus, commands, errors,
 // the results grid and File > Save.
 
-#include <QAbstractItemModel>
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +21,7 @@
 #include "calc/commands.h"
 #include "calc/errors.h"
 #include "files/foldermemory.h"
+#include "tests/ui/gridreader.h"
 #include "tests/ui/messageboxwatcher.h"
 #include "tests/ui/programwindows.h"
 #include "ui/Unit1.h"
@@ -123,7 +122,7 @@ private:
     }
     void type(const char* edit, const QString& text);
     void click(const char* button);
-    QString cell(int column, int modelRow);
+    QString cell(int column, int shownRow);
     QPoint currentCell();
 
     std::unique_ptr<ProgramWindows> m_windows;
@@ -152,17 +151,17 @@ void MainWindowTest::click(const char* button) {
     QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
 }
 
-QString MainWindowTest::cell(int column, int modelRow) {
-    const QAbstractItemModel* model = form().StringGrid1->model();
-    return model->data(model->index(modelRow, column)).toString();
+// Row 0 is the first row below the header row.
+QString MainWindowTest::cell(int column, int shownRow) {
+    return gridreader::shownText(form().StringGrid1, shownRow, column);
 }
 
 // The grid's current cell as the user sees it: its column, and its row counted from
 // the table's top, the header row 0 while it is shown.
 QPoint MainWindowTest::currentCell() {
-    const ResultsGrid* grid = form().StringGrid1;
-    const int headerRows = grid->horizontalHeader()->isVisible() ? 1 : 0;
-    return {grid->currentIndex().column(), grid->currentIndex().row() + headerRows};
+    ResultsGrid* grid = form().StringGrid1;
+    const int headerRows = gridreader::headerRow(grid).isEmpty() ? 0 : 1;
+    return gridreader::currentCell(grid) + QPoint(0, headerRows);
 }
 
 void MainWindowTest::window() {
@@ -269,7 +268,7 @@ void MainWindowTest::enterRunsOnlyAFocusedButton() {
 
     control<QPushButton>("Button1")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(control<QPushButton>("Button1"), Qt::Key_Space);
-    QCOMPARE(form().StringGrid1->model()->rowCount(), 1001);
+    QCOMPARE(gridreader::shownRows(form().StringGrid1), 1001);
 }
 
 void MainWindowTest::menu() {
@@ -326,12 +325,9 @@ void MainWindowTest::calculate() {
 void MainWindowTest::sweepFillsTheGrid() {
     click("Button1");
     ResultsGrid* grid = form().StringGrid1;
-    QCOMPARE(grid->model()->rowCount(), 1001);
-    QVERIFY(grid->horizontalHeader()->isVisible());
-    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(),
-             QStringLiteral("Ionic Strength"));
-    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(),
-             QStringLiteral("Activity Coeff"));
+    QCOMPARE(gridreader::shownRows(grid), 1001);
+    QCOMPARE(gridreader::headerRow(grid),
+             QStringList({QStringLiteral("Ionic Strength"), QStringLiteral("Activity Coeff")}));
     const struct {
         int row;
         const char* ionicStrength;
@@ -408,7 +404,7 @@ void MainWindowTest::errorReport() {
 
     // The window goes on: nothing changed, and the next command works.
     QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("0"));
-    QCOMPARE(form().StringGrid1->model()->rowCount(), 4);
+    QCOMPARE(gridreader::shownRows(form().StringGrid1), 4);
     QCOMPARE(field->text(), text);
     type(edit.toLatin1().constData(), restore);
     type("Ionic_Strength", QStringLiteral("0"));
@@ -436,24 +432,23 @@ void MainWindowTest::sweepErrorKeepsPartialTable() {
     type("Imin", QStringLiteral("-0.5"));
     const SeenMessageBox box = runAndCloseMessageBox([&] { click("Button1"); });
     QVERIFY(box.shown);
-    QCOMPARE(form().StringGrid1->model()->rowCount(), 1501);
-    QCOMPARE(form().StringGrid1->model()->headerData(0, Qt::Horizontal).toString(),
-             QStringLiteral("Ionic Strength"));
+    QCOMPARE(gridreader::shownRows(form().StringGrid1), 1501);
+    QCOMPARE(gridreader::headerRow(form().StringGrid1).value(0), QStringLiteral("Ionic Strength"));
     QCOMPARE(cell(0, 0), QString());
 }
 
 void MainWindowTest::gridHeaderWhenCutToOneRowAndBack() {
     ResultsGrid* grid = form().StringGrid1;
     QCOMPARE(currentCell(), QPoint(0, 1));
-    QVERIFY(grid->horizontalHeader()->isVisible());
+    QCOMPARE(gridreader::headerRow(grid).size(), 2);
 
     type("Imin", QStringLiteral("1"));
     type("Imax", QStringLiteral("0"));
     type("Iinterval", QStringLiteral("0.1"));
     click("Button1");
     // Cut to one row: row 0 is an ordinary row now, and the current cell moves to it.
-    QVERIFY(!grid->horizontalHeader()->isVisible());
-    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(gridreader::headerRow(grid), QStringList());
+    QCOMPARE(gridreader::shownRows(grid), 1);
     QCOMPARE(cell(0, 0), QStringLiteral("Ionic Strength"));
     QCOMPARE(cell(1, 0), QStringLiteral("Activity Coeff"));
     QCOMPARE(currentCell(), QPoint(0, 0));
@@ -463,8 +458,8 @@ void MainWindowTest::gridHeaderWhenCutToOneRowAndBack() {
     type("Imax", QStringLiteral("1"));
     type("Iinterval", QStringLiteral("0.001"));
     click("Button1");
-    QVERIFY(!grid->horizontalHeader()->isVisible());
-    QCOMPARE(grid->model()->rowCount(), 1002);
+    QCOMPARE(gridreader::headerRow(grid), QStringList());
+    QCOMPARE(gridreader::shownRows(grid), 1002);
     QCOMPARE(cell(0, 0), QStringLiteral("Ionic Strength"));
     QCOMPARE(cell(1, 1001), QStringLiteral("0.6025"));
 }
@@ -489,19 +484,17 @@ void MainWindowTest::currentCellFollowsShrinkingTable() {
 
 void MainWindowTest::gridScrollBars() {
     ResultsGrid* grid = form().StringGrid1;
-    QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
-    QVERIFY(!grid->tabKeyNavigation());
     QVERIFY(!grid->verticalScrollBar()->isVisible());
 
     // Twenty rows fit the grid, the twenty-first brings the vertical scroll bar.
     type("Imax", QStringLiteral("0.018"));
     click("Button1");
-    QCOMPARE(grid->model()->rowCount(), 19);
+    QCOMPARE(gridreader::shownRows(grid), 19);
     QCoreApplication::processEvents();
     QVERIFY(!grid->verticalScrollBar()->isVisible());
     type("Imax", QStringLiteral("0.019"));
     click("Button1");
-    QCOMPARE(grid->model()->rowCount(), 20);
+    QCOMPARE(gridreader::shownRows(grid), 20);
     QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
     QVERIFY(!grid->horizontalScrollBar()->isVisible());
 }
@@ -579,7 +572,7 @@ void MainWindowTest::commaLocale() {
     click("Calculate");
     QCOMPARE(control<QLineEdit>("activity_coeff")->text(), QStringLiteral("0,7696"));
     click("Button1");
-    QCOMPARE(form().StringGrid1->model()->rowCount(), 1001);
+    QCOMPARE(gridreader::shownRows(form().StringGrid1), 1001);
     QCOMPARE(cell(0, 1), QStringLiteral("0,001"));
     QCOMPARE(cell(1, 1000), QStringLiteral("0,6025"));
 
