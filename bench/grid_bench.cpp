@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long the results grid takes to show a table a sweep has just filled, the
-// part of Compute Multi-Values after the sweep itself, and to copy a whole table;
+// part of Compute Multi-Values after the sweep itself, to go from end to end of the
+// longest table with the keyboard, and to copy a whole table;
 // the plot's reading of a table and the whole Plot…; the window's whole sweep with its progress
 // dialog, and how long the event loop waits during it; Compute Multi-Values clicked in
 // the main window, the grid's update included.
@@ -12,6 +13,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -21,8 +23,10 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "calc/commands.h"
+#include "calc/resultstable.h"
 #include "files/foldermemory.h"
 #include "platform/rowmemory.h"
 #include "platform/workerpool.h"
@@ -65,6 +69,33 @@ BENCHMARK(BM_showSweptTable)
     ->Arg(10'000'001)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The table of the window's longest sweep shown, then gone through as a user goes:
+// Ctrl+End, Page Up, Ctrl+Home, each painted. Only the grid is measured, so the
+// rows hold no texts.
+void BM_walkLongTable(benchmark::State& state) {
+    ionetta::ResultsTable table;
+    table.setRowCount(static_cast<int>(state.range(0)));
+    ionetta::ui::ResultsGrid grid(table);
+    grid.resize(266, 353);
+    grid.show();
+    QApplication::processEvents();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_PageUp, Qt::NoModifier},
+        {Qt::Key_Home, Qt::ControlModifier},
+    };
+    for (auto _ : state) {
+        grid.showTable();
+        grid.repaint();
+        for (const auto& [key, modifiers] : keys) {
+            QKeyEvent press(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(&grid, &press);
+            grid.repaint();
+        }
+    }
+}
+BENCHMARK(BM_walkLongTable)->Arg(100'000'002)->Unit(benchmark::kMillisecond);
 
 // Select All and Copy: the table's text built and handed to the clipboard.
 void BM_copyWholeTable(benchmark::State& state) {
