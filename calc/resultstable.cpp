@@ -101,6 +101,30 @@ const ResultsTable::Sweep* ResultsTable::sweepOver(int row) const {
     return hidden == m_sweeps.begin() ? nullptr : &*std::prev(hidden);
 }
 
+int ResultsTable::firstRowWithText(int from) const {
+    from = std::max(from, 0);
+    int first = -1;
+    if (const auto text = m_texts.lower_bound({from, 0}); text != m_texts.end()) {
+        first = text->first.first;
+    }
+    const int swept = std::max(from, 1);
+    if (!m_sweeps.empty() && swept < m_sweeps.front().endRow && (first < 0 || swept < first)) {
+        first = swept;
+    }
+    return first;
+}
+
+int ResultsTable::lastRowWithText(int before) const {
+    int last = -1;
+    if (const auto text = m_texts.lower_bound({before, 0}); text != m_texts.begin()) {
+        last = std::prev(text)->first.first;
+    }
+    if (!m_sweeps.empty() && before > 1) {
+        last = std::max(last, std::min(before, m_sweeps.front().endRow) - 1);
+    }
+    return last;
+}
+
 void ResultsTable::readRows(int first, int last, const RowVisitor& visit,
                             SweepEngine& engine) const {
     useProgramEnvironment();

@@ -52,6 +52,12 @@ public:
     void readRows(int first, int last, const RowVisitor& visit,
                   SweepEngine& engine = inOrderSweepEngine()) const;
 
+    // The first row from `from` on, and the last row before `before`, that holds a
+    // text (a sweep's or one set); -1 where there is none. So a reader skips the empty
+    // stretches of a table in one step.
+    int firstRowWithText(int from) const;
+    int lastRowWithText(int before) const;
+
     // Forming a sweep's rows needs the program's arithmetic environment: cell and
     // readRows set it on the calling thread, as the commands do.
 

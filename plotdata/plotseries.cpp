@@ -71,12 +71,16 @@ struct XRange {
     friend bool operator==(const XRange&, const XRange&) = default;
 };
 
-// The x of the first and of the last point, searched from either end of the rows.
+// The x of the first and of the last point, searched from either end of the rows
+// that hold texts.
 std::optional<XRange> rangeOfEnds(const ResultsTable& table, char separator) {
     RowReader reader(separator);
-    for (int top = table.fixedRowCount(); top < table.rowCount(); ++top) {
+    const int rows = table.rowCount();
+    for (int top = table.firstRowWithText(table.fixedRowCount()); top >= 0 && top < rows;
+         top = table.firstRowWithText(top + 1)) {
         if (const std::optional<PlotPoint> head = reader.point(table, top)) {
-            for (int bottom = table.rowCount() - 1;; --bottom) {
+            for (int bottom = table.lastRowWithText(rows);;
+                 bottom = table.lastRowWithText(bottom)) {
                 if (const std::optional<PlotPoint> tail = reader.point(table, bottom)) {
                     return XRange{std::min(head->x, tail->x), std::max(head->x, tail->x)};
                 }
