@@ -18,7 +18,6 @@
 #include "calc/numberreading.h"
 #include "calc/numberwriting.h"
 #include "platform/parallelsweep.h"
-#include "platform/rowmemory.h"
 #include "platform/workerpool.h"
 
 namespace {
@@ -76,7 +75,6 @@ void BM_sweepIntoTable(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ionetta::CalculatorState calculator;
-        calculator.table().setRowMemory(ionetta::largePageRowMemory());  // as the program does
         calculator.setText(ionetta::Field::Iinterval, interval);
         state.ResumeTiming();
         ionetta::sweep(calculator, '.');
@@ -88,7 +86,6 @@ void BM_sweepIntoTable(benchmark::State& state) {
     state.counters["ns_per_point"] = benchmark::Counter(
         static_cast<double>(points),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["bytes_per_row"] = static_cast<double>(ionetta::ResultsTable::bytesPerStoredRow);
     state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(BM_sweepIntoTable)->Arg(1'000'001)->Arg(10'000'001)->Unit(benchmark::kMillisecond);
@@ -102,7 +99,6 @@ void BM_sweepIntoSweptTable(benchmark::State& state) {
     const std::string interval =
         ionetta::writeNumberText(1.0 / static_cast<double>(points - 1), '.');
     ionetta::CalculatorState calculator;
-    calculator.table().setRowMemory(ionetta::largePageRowMemory());
     calculator.setText(ionetta::Field::Iinterval, interval);
     ionetta::sweep(calculator, '.');
     ionetta::WorkerPool pool(static_cast<unsigned>(state.range(1)));

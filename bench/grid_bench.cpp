@@ -28,7 +28,6 @@
 #include "calc/commands.h"
 #include "calc/resultstable.h"
 #include "files/foldermemory.h"
-#include "platform/rowmemory.h"
 #include "platform/workerpool.h"
 #include "plotdata/plotseries.h"
 #include "ui/Unit1.h"
@@ -38,11 +37,9 @@
 
 namespace {
 
-// The calculator state of a sweep from 0 to `imax` in steps of `interval`, its table
-// in large-page memory as the window keeps it.
+// The calculator state of a sweep from 0 to `imax` in steps of `interval`.
 void prepareSweep(ionetta::CalculatorState& calculator, const std::string& imax,
                   const std::string& interval) {
-    calculator.table().setRowMemory(ionetta::largePageRowMemory());
     calculator.setText(ionetta::Field::Imax, imax);
     calculator.setText(ionetta::Field::Iinterval, interval);
 }

@@ -9,7 +9,6 @@
 #include "calc/actcoeff.h"
 #include "calc/errors.h"
 #include "calc/extended.h"
-#include "calc/fastpoint.h"
 
 namespace ionetta {
 
@@ -78,114 +77,35 @@ ActivityCoefficient readIonParameters(const CalculatorState& state, char separat
     return {z1, a1, b1, r1};
 }
 
-namespace {
-
-// Each point comes from its index rather than from adding steps, so no error
-// accumulates along the table; the coefficient uses the unrounded ionic strength.
-PointNumbers computePoint(const SweepRange& range, const ActivityCoefficient& coefficient,
-                          std::int32_t point) {
-    const Extended exact = Extended(point - 1) * range.interval + range.min;
-    const double i1 = storeAsDouble(exact);
-    const RoundedValue value = roundToDecimals(coefficient(i1), 4);
-    return {roundToDecimals(i1, 8), value};
-}
-
-void writeRow(const PointNumbers& numbers, char separator, SweepRow& row) {
-    writeNumberText(numbers.ionicStrength, separator, row.ionicStrength);
-    writeNumberText(numbers.coefficient, separator, row.coefficient);
-}
-
-// The numbers of a whole batch are formed before any of its texts: the long x87
-// chains of many points then overlap instead of each waiting for the texts of the
-// point before.
-constexpr std::int32_t batchSize = 64;
-
-}  // namespace
-
-FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
-                         std::span<SweepRow> rows) {
-    FormedRows formed;
-    const FastPoints fast =
-        plan.path == PointPath::fastWhereProven
-            ? FastPoints(plan.coefficient.ion(), plan.range.min, plan.range.interval)
-            : FastPoints();
-    std::array<PointNumbers, batchSize> numbers;
-    for (std::int32_t batchFirst = first; batchFirst < last; batchFirst += batchSize) {
-        const std::int32_t count = std::min(batchSize, last - batchFirst);
-        std::int32_t computed = 0;
-        try {
-            for (; computed < count; ++computed) {
-                const std::int32_t point = batchFirst + computed;
-                if (!fast.compute(point, numbers[computed])) {
-                    ++formed.exactPoints;
-                    numbers[computed] = computePoint(plan.range, plan.coefficient, point);
-                }
-            }
-        } catch (const Error&) {
-            formed.failure = std::current_exception();
-        }
-        for (std::int32_t i = 0; i < computed; ++i) {
-            writeRow(numbers[i], plan.separator, rows[formed.count + i]);
-        }
-        formed.count += static_cast<std::size_t>(computed);
-        if (formed.failure) {
-            break;
-        }
-    }
-    return formed;
-}
-
-namespace {
-
-class InOrderSweepEngine : public SweepEngine {
-public:
-    void formRowsInto(const SweepPlan& plan, SweepSink& sink) override {
-        std::array<SweepRow, batchSize> rows;
-        for (std::int64_t first = 1; first <= plan.range.points; first += batchSize) {
-            const auto last = static_cast<std::int32_t>(
-                std::min<std::int64_t>(first + batchSize, plan.range.points + std::int64_t{1}));
-            const FormedRows formed =
-                formSweepRows(plan, static_cast<std::int32_t>(first), last, rows);
-            sink.appendRows({rows.data(), formed.count});
-            if (formed.failure) {
-                std::rethrow_exception(formed.failure);
-            }
-        }
-    }
-};
-
-}  // namespace
-
-SweepEngine& inOrderSweepEngine() {
-    static InOrderSweepEngine engine;
-    return engine;
-}
-
 void runSweep(const CalculatorState& state, char separator, SweepSink& sink, SweepEngine& engine) {
     useProgramEnvironment();
     const SweepRange range = readSweepRange(state, separator);
     sink.begin(range);
-    const SweepPlan plan{range, readIonParameters(state, separator), separator};
-    engine.formRowsInto(plan, sink);
+    sink.take({range, readIonParameters(state, separator), separator}, engine);
 }
 
 void TableSink::begin(const SweepRange& range) {
-    const std::int32_t rowCount = range.points + 1;
-    try {
-        m_table.reserveRows(rowCount);
-    } catch (const SweepTooLargeError&) {
-        // Counted in points, like the refusal of a sweep the table cannot count.
-        throw SweepTooLargeError("Not enough memory for a sweep of " +
-                                 std::to_string(range.points) + " points");
-    }
-    m_table.setRowCount(rowCount);
+    m_table.setRowCount(range.points + 1);
     m_table.setCell(0, 0, ionicStrengthHeader);
     m_table.setCell(1, 0, activityCoeffHeader);
 }
 
-void sweep(CalculatorState& state, char separator) {
+void TableSink::take(const SweepPlan& plan, SweepEngine& engine) {
+    const PointSpan points = allPoints(plan.range);
+    const FormedRows checked = engine.checkPoints(plan, points);
+    m_table.showSweep(plan, points.first + static_cast<std::int32_t>(checked.count));
+    if (checked.failure) {
+        std::rethrow_exception(checked.failure);
+    }
+}
+
+void sweep(CalculatorState& state, char separator, SweepEngine& engine) {
     TableSink table(state.table());
-    runSweep(state, separator, table);
+    runSweep(state, separator, table, engine);
+}
+
+void sweep(CalculatorState& state, char separator) {
+    sweep(state, separator, inOrderSweepEngine());
 }
 
 }  // namespace ionetta

@@ -11,15 +11,12 @@
 // never changes a result. The steps below them, and the water constants and the
 // ion table, run in the environment their caller's command or entry point set.
 
-#include <cstdint>
-#include <exception>
-#include <span>
 #include <string_view>
 
 #include "calc/actcoeff.h"
 #include "calc/errors.h"
-#include "calc/numberwriting.h"
 #include "calc/state.h"
+#include "calc/sweeprows.h"
 
 namespace ionetta {
 
@@ -42,75 +39,37 @@ inline constexpr std::string_view activityCoeffHeader = "Activity Coeff";
 void calculate(CalculatorState& state, char separator);
 
 // The Compute Multi-Values button: one table row per ionic strength from Imin to
-// Imax in steps of Iinterval, under a header row, formed in order by
-// inOrderSweepEngine() (platform/parallelsweep.h has the same command with its
-// rows spread out).
+// Imax in steps of Iinterval, under a header row, its points checked by `engine`
+// (platform/parallelsweep.h spreads them over threads), or in order where the
+// caller runs.
+void sweep(CalculatorState& state, char separator, SweepEngine& engine);
 void sweep(CalculatorState& state, char separator);
 
-// The sweep driver, shared by the window's table and the command-line companion,
-// which streams the rows to a file instead of keeping them in a table.
-struct SweepRange {
-    double min;
-    double interval;
-    std::int32_t points;  // zero or below: no point at all
-};
-
-struct SweepRow {
-    NumberText ionicStrength;
-    NumberText coefficient;
-};
-
-// Where a sweep's rows go.
+// Where a sweep goes, once its fields are read.
 class SweepSink {
 public:
     virtual ~SweepSink() = default;
     // Once the range is read, before the ion's parameters are: the table takes its
     // size and header here, a results file its parameters and header.
     virtual void begin(const SweepRange& range) = 0;
-    // The next rows, in the order of their points.
-    virtual void appendRows(std::span<const SweepRow> rows) = 0;
+    // The sweep's every point, by `engine`: a results file forms and writes each
+    // row, the table checks each point and keeps the plan. A point that fails raises
+    // its error once the sink has taken what comes before it.
+    virtual void take(const SweepPlan& plan, SweepEngine& engine) = 0;
 };
 
-// The results table as a sweep's sink: the header row, then point p as row p.
+// The results table as a sweep's sink: the header row, then point p as row p. Its
+// rows are kept as the sweep's plan (ResultsTable::showSweep); the points are only
+// checked, for the first that fails.
 class TableSink : public SweepSink {
 public:
-    // A sink whose first rows are those of point firstPoint (a slice of a sweep).
-    explicit TableSink(ResultsTable& table, std::int32_t firstPoint = 1)
-        : m_table(table), m_nextPoint(firstPoint) {}
+    explicit TableSink(ResultsTable& table) : m_table(table) {}
 
     void begin(const SweepRange& range) override;
-    void appendRows(std::span<const SweepRow> rows) override {
-        putRows(m_nextPoint, rows);
-        m_nextPoint += static_cast<std::int32_t>(rows.size());
-    }
-
-protected:
-    // The rows of points firstPoint onwards, each into its own row.
-    void putRows(std::int32_t firstPoint, std::span<const SweepRow> rows) {
-        for (const SweepRow& row : rows) {
-            putRow(firstPoint++, row);
-        }
-    }
-    // Point p's texts into row p: each in its own cell when it fits there, else
-    // through putLongCell.
-    void putRow(std::int32_t point, const SweepRow& texts) {
-        putCell(0, point, texts.ionicStrength.view());
-        putCell(1, point, texts.coefficient.view());
-    }
-    // A text that needs the table's shared store of long texts.
-    virtual void putLongCell(int column, int row, std::string_view text) {
-        m_table.setCell(column, row, text);
-    }
+    void take(const SweepPlan& plan, SweepEngine& engine) override;
 
 private:
-    void putCell(int column, int row, std::string_view text) {
-        if (!m_table.setShortCell(column, row, text)) {
-            putLongCell(column, row, text);
-        }
-    }
-
     ResultsTable& m_table;
-    std::int32_t m_nextPoint;
 };
 
 // Reads Imin, Imax and Iinterval and counts the points. Raises SweepTooLargeError
@@ -121,50 +80,9 @@ ActivityCoefficient readIonParameters(const CalculatorState& state, char separat
 // Reads one field's text; an unreadable one raises FieldConversionError naming the field.
 double readFieldText(std::string_view text, Field field, char separator);
 
-// How a sweep's points are formed: in double precision where that provably gives
-// the rules' numbers (calc/fastpoint.h), by the rules' extended steps elsewhere; or
-// by the extended steps alone, for the runs that check the double path.
-enum class PointPath { fastWhereProven, exactOnly };
-
-// All a point's row depends on.
-struct SweepPlan {
-    SweepRange range;
-    ActivityCoefficient coefficient;
-    char separator;
-    PointPath path = PointPath::fastWhereProven;
-};
-
-// How many rows formSweepRows formed: all it was asked for, or those before the
-// first point that failed, whose failure is then held here.
-struct FormedRows {
-    std::size_t count = 0;
-    std::exception_ptr failure;
-    // How many of the points took the extended steps, the failing one included.
-    std::size_t exactPoints = 0;
-};
-
-// The rows of points first to last - 1 (points count from 1) into rows[0] onwards,
-// which has room for them. Each point comes from its own index alone, so separate
-// ranges may be formed apart and give the same texts.
-FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
-                         std::span<SweepRow> rows);
-
-// How a sweep's rows are formed and handed to the sink: one batch after another
-// (inOrderSweepEngine()), or in chunks spread out by platform/parallelsweep.h.
-// Either way the sink takes every row before the first failing point, in order,
-// and then that point's error is raised, so both give the same result byte for
-// byte.
-class SweepEngine {
-public:
-    virtual ~SweepEngine() = default;
-    virtual void formRowsInto(const SweepPlan& plan, SweepSink& sink) = 0;
-};
-
-// The batches in order, where the caller runs.
-SweepEngine& inOrderSweepEngine();
-
-// Reads the sweep's fields and hands every row to `sink`, formed by `engine`. A
-// point that fails raises its error once every row before it has been handed out.
+// The sweep driver, shared by the window's table and the command-line companion,
+// which streams the rows to a file instead: reads the sweep's fields and hands the
+// sweep to `sink`, its points formed or checked by `engine`.
 void runSweep(const CalculatorState& state, char separator, SweepSink& sink,
               SweepEngine& engine = inOrderSweepEngine());
 

@@ -63,6 +63,24 @@ FastPoints::FastPoints(const IonParameters& ion, double min, double interval, do
                std::isfinite(min) && std::isfinite(interval);
 }
 
+FastPoints::Strength FastPoints::strengthOf(std::int32_t point) const {
+    const double steps = point - 1;
+    const double product = steps * m_interval;
+    const double value = std::fma(steps, m_interval, m_min);
+    return {product, value, 0x1p-51 * value + 0x1p-63 * std::fabs(product)};
+}
+
+double FastPoints::exponentOf(double strength) const {
+    const double s = std::sqrt(strength);
+    return minusLn10 * (s * m_chargeTerm / (s * m_sizeTerm + 1));
+}
+
+bool FastPoints::isOrdinary(const Strength& strength) const {
+    return strength.value >= smallestStrength && strength.value <= largestStrength &&
+           strength.error <= largestStrengthError * strength.value &&
+           exponentOf(strength.value) <= largestExponent;
+}
+
 // The bounds, with u = 2^-53 (a double's rounding) and e = 2^-64 (extended's):
 //
 // Ionic strength. The rules store P = ext(ext(p) + min), p = (k - 1) * interval, as
@@ -96,28 +114,24 @@ bool FastPoints::compute(std::int32_t point, PointNumbers& numbers) const {
     if (!m_usable) {
         return false;
     }
-    const double steps = point - 1;
-    const double product = steps * m_interval;
-    const double strength = std::fma(steps, m_interval, m_min);
-    if (strength == 0 && product == 0) {
+    const Strength strength = strengthOf(point);
+    if (strength.value == 0 && strength.product == 0) {
         // min itself, a zero: gamma is e^0 = 1 exactly in the rules too.
         numbers = {{0, 8}, {10'000, 4}};
         return true;
     }
-    const double strengthError = 0x1p-51 * strength + 0x1p-63 * std::fabs(product);
-    if (!(strength >= smallestStrength && strength <= largestStrength) ||
-        strengthError > largestStrengthError * strength) {
+    if (!(strength.value >= smallestStrength && strength.value <= largestStrength) ||
+        strength.error > largestStrengthError * strength.value) {
         return false;
     }
-    const double scaledStrength = strength * 1e8;
+    const double scaledStrength = strength.value * 1e8;
     const double strengthUnits = nearestInteger(scaledStrength);
     if (!clearOfHalfway(scaledStrength, strengthUnits,
-                        m_boundScale * (1e8 * strengthError + 0x1p-51 * scaledStrength))) {
+                        m_boundScale * (1e8 * strength.error + 0x1p-51 * scaledStrength))) {
         return false;
     }
 
-    const double s = std::sqrt(strength);
-    const double t = minusLn10 * (s * m_chargeTerm / (s * m_sizeTerm + 1));
+    const double t = exponentOf(strength.value);
     if (t > largestExponent) {
         return false;
     }
@@ -134,6 +148,30 @@ bool FastPoints::compute(std::int32_t point, PointNumbers& numbers) const {
     numbers = {{static_cast<std::int64_t>(strengthUnits), 8},
                {static_cast<std::int64_t>(coefficientUnits), 4}};
     return true;
+}
+
+// An ordinary point raises nothing in the rules: the ionic strength is positive
+// (its rules' value within E <= 2^-49 x of x), the denominator at least 1, and with
+// t <= 20 every rounded number stays far inside the 64-bit integers the roundings
+// take (they fail from gamma = e^34 on).
+bool FastPoints::formsWithoutError(std::int32_t point) const {
+    if (!m_usable) {
+        return false;
+    }
+    const Strength strength = strengthOf(point);
+    return (strength.value == 0 && strength.product == 0) || isOrdinary(strength);
+}
+
+// Between two ordinary ends every point is ordinary too. The strength fma(k - 1,
+// interval, min) is monotonic in k, so it lies between the ends' strengths. E / x is
+// 2^-51 plus 2^-63 |p / (p + min)|, a monotonic function of p wherever p + min keeps
+// its sign, as it does between two positive ends: its largest value is at an end.
+// And t is monotonic in the strength (b r >= 0), so it is largest at an end. The
+// margins these conditions keep from a failure (E < x, t < 34) are so wide that the
+// roundings of the values compared cannot matter.
+bool FastPoints::formWithoutError(std::int32_t first, std::int32_t last) const {
+    return m_usable && first < last && isOrdinary(strengthOf(first)) &&
+           isOrdinary(strengthOf(last - 1));
 }
 
 }  // namespace ionetta

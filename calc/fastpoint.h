@@ -35,7 +35,26 @@ public:
     // cannot prove them: then the exact path forms the point.
     bool compute(std::int32_t point, PointNumbers& numbers) const;
 
+    // Whether the rules form point `point` without raising an error: what the double
+    // values prove even where they cannot tell the point's texts. False where they
+    // prove nothing.
+    bool formsWithoutError(std::int32_t point) const;
+    // The same for every point first to last - 1 at once, from the two ends alone.
+    bool formWithoutError(std::int32_t first, std::int32_t last) const;
+
 private:
+    // A point's ionic strength before the rules' roundings, and the product it sums.
+    struct Strength {
+        double product;
+        double value;
+        double error;  // E below
+    };
+    Strength strengthOf(std::int32_t point) const;
+    // Whether the strength and its exponent lie in the ordinary range, where the rules
+    // raise nothing.
+    bool isOrdinary(const Strength& strength) const;
+    double exponentOf(double strength) const;
+
     bool m_usable = false;
     double m_min = 0;
     double m_interval = 0;

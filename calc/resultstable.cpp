@@ -2,167 +2,156 @@
 #include "calc/resultstable.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <utility>
+#include <array>
 
-#include "calc/errors.h"
+#include "calc/extended.h"
 
 namespace ionetta {
 
 namespace {
 
-class HeapRowMemory : public RowMemory {
-public:
-    void* allocateZeroed(std::size_t bytes) override { return std::calloc(bytes, 1); }
-    void release(void* memory, std::size_t) noexcept override { std::free(memory); }
-};
+using RowTexts = std::array<std::string_view, ResultsTable::columnCount>;
+using TextIterator = std::map<std::pair<int, int>, std::string>::const_iterator;
 
-SweepTooLargeError notEnoughMemory(std::int64_t rows) {
-    return SweepTooLargeError("Not enough memory for a table of " + std::to_string(rows) + " rows");
+// Lays the texts set one by one in `row` over its cells. `text` is the first text
+// of this row or a later one, and ends at the first of a later row.
+void layTextsOver(int row, TextIterator& text, TextIterator end, RowTexts& cells) {
+    for (; text != end && text->first.first == row; ++text) {
+        cells[static_cast<std::size_t>(text->first.second)] = text->second;
+    }
 }
+
+// Hands a sweep's rows on as they are formed, each under the texts set one by one
+// over it.
+class RowsUnderTexts final : public SweepRowSink {
+public:
+    RowsUnderTexts(int firstRow, TextIterator texts, TextIterator textsEnd,
+                   const ResultsTable::RowVisitor& visit)
+        : m_row(firstRow), m_text(texts), m_textsEnd(textsEnd), m_visit(visit) {}
+
+    void appendRows(std::span<const SweepRow> rows) override {
+        for (const SweepRow& row : rows) {
+            RowTexts cells{row.ionicStrength.view(), row.coefficient.view()};
+            layTextsOver(m_row, m_text, m_textsEnd, cells);
+            m_visit(cells[0], cells[1]);
+            ++m_row;
+        }
+    }
+
+private:
+    int m_row;
+    TextIterator m_text;
+    const TextIterator m_textsEnd;
+    const ResultsTable::RowVisitor& m_visit;
+};
 
 }  // namespace
 
-RowMemory& heapRowMemory() {
-    static HeapRowMemory memory;
-    return memory;
-}
-
-ResultsTable::ResultsTable() {
-    storeRows(startupRowCount);
-}
-
-ResultsTable::~ResultsTable() {
-    releaseRows();
-}
-
-ResultsTable::ResultsTable(ResultsTable&& other) noexcept {
-    *this = std::move(other);
-}
-
-ResultsTable& ResultsTable::operator=(ResultsTable&& other) noexcept {
-    if (this != &other) {
-        releaseRows();
-        m_rowCount = other.m_rowCount;
-        m_fixedRowCount = other.m_fixedRowCount;
-        m_rowMemory = other.m_rowMemory;
-        m_rows = std::exchange(other.m_rows, nullptr);
-        m_storedRows = std::exchange(other.m_storedRows, 0);
-        m_spilledTexts = std::move(other.m_spilledTexts);
-        m_freeSpilledTexts = std::move(other.m_freeSpilledTexts);
-        m_memoryBudget = other.m_memoryBudget;
-    }
-    return *this;
-}
-
 void ResultsTable::setRowCount(int count) {
-    if (count == m_rowCount) {
-        return;
-    }
     if (count <= 0) {
         count = 1;
     }
-    storeRows(static_cast<std::size_t>(count));
     if (m_fixedRowCount >= count) {
         m_fixedRowCount = count - 1;
     }
     m_rowCount = count;
 }
 
-std::string_view ResultsTable::cell(int column, int row) const noexcept {
-    if (column < 0 || column >= columnCount || row < 0 ||
-        static_cast<std::size_t>(row) >= m_storedRows) {
+std::string ResultsTable::cell(int column, int row) const {
+    if (column < 0 || column >= columnCount || row < 0) {
         return {};
     }
-    const Slot& slot = m_rows[row].cells[column];
-    if (slot.size == Slot::spilled) {
-        return m_spilledTexts[spilledIndex(slot)];
+    if (const auto text = m_texts.find({row, column}); text != m_texts.end()) {
+        return text->second;
     }
-    return {slot.bytes, slot.size};
+    const Sweep* sweep = sweepOver(row);
+    if (!sweep) {
+        return {};
+    }
+    useProgramEnvironment();
+    SweepRow formed;
+    formSweepRows(sweep->plan, row, row + 1, {&formed, 1});
+    return std::string(column == 0 ? formed.ionicStrength.view() : formed.coefficient.view());
 }
 
-void ResultsTable::setSpilledCell(Slot& slot, std::string_view text) {
-    const bool wasSpilled = slot.size == Slot::spilled;
-    if (text.size() <= Slot::inlineCapacity) {
-        m_freeSpilledTexts.push_back(spilledIndex(slot));
-        std::memcpy(slot.bytes, text.data(), text.size());
-        slot.size = static_cast<std::uint8_t>(text.size());
+void ResultsTable::setCell(int column, int row, std::string_view text) {
+    if (column < 0 || column >= columnCount || row < 0) {
         return;
     }
-    std::size_t index;
-    if (wasSpilled) {
-        index = spilledIndex(slot);
-    } else if (!m_freeSpilledTexts.empty()) {
-        index = m_freeSpilledTexts.back();
-        m_freeSpilledTexts.pop_back();
-    } else {
-        index = m_spilledTexts.size();
-        m_spilledTexts.emplace_back();
-    }
-    m_spilledTexts[index].assign(text);
-    std::memcpy(slot.bytes, &index, sizeof index);
-    slot.size = Slot::spilled;
+    m_texts.insert_or_assign({row, column}, std::string(text));
 }
 
-void ResultsTable::reserveRows(std::int64_t rows) {
-    const auto wanted = static_cast<std::size_t>(std::max<std::int64_t>(rows, 0));
-    if (rows > std::numeric_limits<int>::max() || !fitsMemoryBudget(wanted)) {
-        throw notEnoughMemory(rows);
-    }
-    storeRows(wanted);
-}
-
-void ResultsTable::setRowMemory(RowMemory& memory) {
-    const std::size_t rows = m_storedRows;
-    Row* moved = static_cast<Row*>(memory.allocateZeroed(rows * sizeof(Row)));
-    if (!moved) {
-        throw notEnoughMemory(static_cast<std::int64_t>(rows));
-    }
-    std::memcpy(moved, m_rows, rows * sizeof(Row));
-    releaseRows();
-    m_rowMemory = &memory;
-    m_rows = moved;
-    m_storedRows = rows;
-}
-
-bool ResultsTable::fitsMemoryBudget(std::size_t rows) const noexcept {
-    return rows <= m_storedRows || rows - m_storedRows <= m_memoryBudget / sizeof(Row);
-}
-
-// Rows are stored up to the largest count ever asked for; a smaller count only
-// hides them. The storage grows to the exact size, never to a doubled one, since a
-// sweep's table may be most of the machine's memory.
-void ResultsTable::storeRows(std::size_t rows) {
-    if (rows <= m_storedRows) {
+void ResultsTable::showSweep(const SweepPlan& plan, std::int32_t endRow) {
+    if (endRow <= 1) {
         return;
     }
-    if (rows > std::numeric_limits<std::size_t>::max() / sizeof(Row)) {
-        throw notEnoughMemory(static_cast<std::int64_t>(rows));
+    while (!m_sweeps.empty() && m_sweeps.back().endRow <= endRow) {
+        m_sweeps.pop_back();
     }
-    Row* grown = static_cast<Row*>(m_rowMemory->allocateZeroed(rows * sizeof(Row)));
-    if (!grown) {
-        throw notEnoughMemory(static_cast<std::int64_t>(rows));
-    }
-    if (m_storedRows > 0) {
-        std::memcpy(grown, m_rows, m_storedRows * sizeof(Row));
-    }
-    releaseRows();
-    m_rows = grown;
-    m_storedRows = rows;
+    m_sweeps.push_back({plan, endRow});
+    m_texts.erase(m_texts.lower_bound({1, 0}), m_texts.lower_bound({endRow, 0}));
 }
 
-void ResultsTable::releaseRows() noexcept {
-    if (m_rows) {
-        m_rowMemory->release(m_rows, m_storedRows * sizeof(Row));
+const ResultsTable::Sweep* ResultsTable::sweepOver(int row) const {
+    if (row < 1) {
+        return nullptr;
     }
-    m_rows = nullptr;
-    m_storedRows = 0;
+    const auto hidden = std::partition_point(m_sweeps.begin(), m_sweeps.end(),
+                                             [row](const Sweep& s) { return s.endRow > row; });
+    return hidden == m_sweeps.begin() ? nullptr : &*std::prev(hidden);
 }
 
-std::size_t ResultsTable::spilledIndex(const Slot& slot) const noexcept {
-    std::size_t index;
-    std::memcpy(&index, slot.bytes, sizeof index);
-    return index;
+int ResultsTable::firstRowWithText(int from) const {
+    from = std::max(from, 0);
+    int first = -1;
+    if (const auto text = m_texts.lower_bound({from, 0}); text != m_texts.end()) {
+        first = text->first.first;
+    }
+    const int swept = std::max(from, 1);
+    if (!m_sweeps.empty() && swept < m_sweeps.front().endRow && (first < 0 || swept < first)) {
+        first = swept;
+    }
+    return first;
+}
+
+int ResultsTable::lastRowWithText(int before) const {
+    int last = -1;
+    if (const auto text = m_texts.lower_bound({before, 0}); text != m_texts.begin()) {
+        last = std::prev(text)->first.first;
+    }
+    if (!m_sweeps.empty() && before > 1) {
+        last = std::max(last, std::min(before, m_sweeps.front().endRow) - 1);
+    }
+    return last;
+}
+
+void ResultsTable::readRows(int first, int last, const RowVisitor& visit,
+                            SweepEngine& engine) const {
+    useProgramEnvironment();
+    for (int row = std::max(first, 0); row < last;) {
+        const Sweep* sweep = sweepOver(row);
+        if (!sweep) {
+            // Row 0 lies before every sweep, any other row after them all.
+            const int end = row == 0 && !m_sweeps.empty() ? 1 : last;
+            readTextRows(row, end, visit);
+            row = end;
+            continue;
+        }
+        const int end = std::min(last, sweep->endRow);
+        RowsUnderTexts rows(row, m_texts.lower_bound({row, 0}), m_texts.lower_bound({end, 0}),
+                            visit);
+        engine.formRowsInto(sweep->plan, {row, end}, rows);
+        row = end;
+    }
+}
+
+void ResultsTable::readTextRows(int first, int last, const RowVisitor& visit) const {
+    TextIterator text = m_texts.lower_bound({first, 0});
+    for (int row = first; row < last; ++row) {
+        RowTexts cells;
+        layTextsOver(row, text, m_texts.end(), cells);
+        visit(cells[0], cells[1]);
+    }
 }
 
 }  // namespace ionetta

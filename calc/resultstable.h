@@ -1,50 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <limits>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "calc/shortcopy.h"
+#include "calc/sweeprows.h"
 
 namespace ionetta {
 
-// Where a table keeps its rows: zero-filled memory, handed out and taken back whole.
-// The program can give the table memory that the system maps in large pages, which
-// makes the first sweep into a huge table several times faster.
-class RowMemory {
-public:
-    virtual ~RowMemory() = default;
-    // nullptr when the memory is not available.
-    virtual void* allocateZeroed(std::size_t bytes) = 0;
-    virtual void release(void* memory, std::size_t bytes) noexcept = 0;
-};
-
-// calloc and free.
-RowMemory& heapRowMemory();
-
-// The two-column results table (the window's StringGrid1). Cell texts are stored
+// The two-column results table (the window's StringGrid1). Cell texts are kept
 // independently of the row count: rows cut off by a smaller count keep their
 // texts out of sight and show them again when a larger count brings them back.
 //
-// A sweep may fill ten million rows, so a cell is a 16-byte slot holding its text
-// inline; the rare longer text lives in a side store the slot points to.
+// A sweep may cover two billion rows, yet every row of it is a function of the
+// sweep's plan and the row's index. So the table keeps what its texts mean rather
+// than the texts: each sweep as its plan, whose rows are formed when they are
+// read, by the one row former every sweep uses; and the few texts set one by one
+// (the header, the start-up rows). A table of any length takes a few hundred
+// bytes, and reading a row takes the same time wherever it lies.
 class ResultsTable {
 public:
     static constexpr int columnCount = 2;
     static constexpr int startupRowCount = 5;
-    static constexpr std::size_t bytesPerStoredRow = 2 * 16;
-
-    ResultsTable();
-    ~ResultsTable();
-    ResultsTable(const ResultsTable&) = delete;
-    ResultsTable& operator=(const ResultsTable&) = delete;
-    ResultsTable(ResultsTable&& other) noexcept;
-    ResultsTable& operator=(ResultsTable&& other) noexcept;
 
     int rowCount() const noexcept { return m_rowCount; }
     int fixedRowCount() const noexcept { return m_fixedRowCount; }
@@ -54,79 +36,53 @@ public:
     void setRowCount(int count);
 
     // The empty text for a cell never written.
-    std::string_view cell(int column, int row) const noexcept;
+    std::string cell(int column, int row) const;
     void setCell(int column, int row, std::string_view text);
-    // setCell for a text that fits its cell, in a row already stored, over a cell
-    // that holds no long text: then nothing but that cell is touched, and rows
-    // filled side by side never meet. Otherwise false, and nothing changes.
-    bool setShortCell(int column, int row, std::string_view text) noexcept;
 
-    // How many bytes the table may take for rows it has not stored yet, so that a
-    // sweep the machine cannot hold is refused instead of exhausting its memory.
-    void setMemoryBudget(std::size_t bytes) noexcept { m_memoryBudget = bytes; }
-    // Makes room for `rows` rows without changing what the table shows. Raises
-    // SweepTooLargeError, leaving the table as it was, when the rows do not fit.
-    void reserveRows(std::int64_t rows);
-    // Moves the stored rows into `memory`, which then holds every later row.
-    void setRowMemory(RowMemory& memory);
+    // From now on rows 1 to endRow - 1 show the points of the same numbers of the
+    // sweep `plan`, which form without failing; the rows from endRow on keep what
+    // they showed.
+    void showSweep(const SweepPlan& plan, std::int32_t endRow);
+
+    // Takes a row's two texts, which live until it returns.
+    using RowVisitor = std::function<void(std::string_view, std::string_view)>;
+    // Hands rows first to last - 1 to `visit`, in order; a sweep's rows are formed
+    // by `engine`, which may form them on other threads but hands them over one at
+    // a time.
+    void readRows(int first, int last, const RowVisitor& visit,
+                  SweepEngine& engine = inOrderSweepEngine()) const;
+
+    // The first row from `from` on, and the last row before `before`, that holds a
+    // text (a sweep's or one set); -1 where there is none. So a reader skips the empty
+    // stretches of a table in one step.
+    int firstRowWithText(int from) const;
+    int lastRowWithText(int before) const;
+
+    // Forming a sweep's rows needs the program's arithmetic environment: cell and
+    // readRows set it on the calling thread, as the commands do.
 
 private:
-    struct Slot {
-        static constexpr std::uint8_t inlineCapacity = 15;
-        static constexpr std::uint8_t spilled = 0xFF;
-        char bytes[inlineCapacity];
-        std::uint8_t size;  // inlineCapacity or less, or spilled
+    struct Sweep {
+        SweepPlan plan;
+        std::int32_t endRow;
     };
-    struct Row {
-        Slot cells[columnCount];
-    };
-    static_assert(sizeof(Row) == bytesPerStoredRow);
+    using TextKey = std::pair<int, int>;  // row, column
 
-    void storeRows(std::size_t rows);
-    bool fitsMemoryBudget(std::size_t rows) const noexcept;
-    void releaseRows() noexcept;
-    std::size_t spilledIndex(const Slot& slot) const noexcept;
-    void setSpilledCell(Slot& slot, std::string_view text);
+    // The newest sweep over `row`, or none.
+    const Sweep* sweepOver(int row) const;
+    // Rows first to last - 1 with no sweep under them: the texts set one by one.
+    void readTextRows(int first, int last, const RowVisitor& visit) const;
 
     int m_rowCount = startupRowCount;
     int m_fixedRowCount = 1;
-    RowMemory* m_rowMemory = &heapRowMemory();
-    Row* m_rows = nullptr;
-    std::size_t m_storedRows = 0;
-    std::vector<std::string> m_spilledTexts;
-    std::vector<std::size_t> m_freeSpilledTexts;
-    std::size_t m_memoryBudget = std::numeric_limits<std::size_t>::max();
+    // Oldest first. Each covers fewer rows than every older one: a sweep that covers
+    // as many as an older one hides all of it, and the older one is dropped. So the
+    // sweep of a row is found by a binary search, and the list never outgrows the
+    // distinct lengths of the sweeps still in sight.
+    std::vector<Sweep> m_sweeps;
+    // The texts set one by one, each newer than any sweep over its row (a sweep
+    // drops the texts of the rows it covers).
+    std::map<TextKey, std::string> m_texts;
 };
-
-// Most texts fit their slot: that path stays inline for the sweep's loop.
-inline void ResultsTable::setCell(int column, int row, std::string_view text) {
-    if (column < 0 || column >= columnCount || row < 0) {
-        return;
-    }
-    if (static_cast<std::size_t>(row) >= m_storedRows) {
-        storeRows(static_cast<std::size_t>(row) + 1);
-    }
-    Slot& slot = m_rows[row].cells[column];
-    if (text.size() > Slot::inlineCapacity || slot.size == Slot::spilled) {
-        setSpilledCell(slot, text);
-        return;
-    }
-    std::memcpy(slot.bytes, text.data(), text.size());
-    slot.size = static_cast<std::uint8_t>(text.size());
-}
-
-inline bool ResultsTable::setShortCell(int column, int row, std::string_view text) noexcept {
-    if (column < 0 || column >= columnCount || row < 0 ||
-        static_cast<std::size_t>(row) >= m_storedRows || text.size() > Slot::inlineCapacity) {
-        return false;
-    }
-    Slot& slot = m_rows[row].cells[column];
-    if (slot.size == Slot::spilled) {
-        return false;
-    }
-    copyShortBytes(slot.bytes, text.data(), text.size());
-    slot.size = static_cast<std::uint8_t>(text.size());
-    return true;
-}
 
 }  // namespace ionetta

@@ -55,7 +55,7 @@ void writeToStandardOutput(std::string_view text) {
 }
 
 // Streams the rows straight into the file, so memory stays flat for any sweep.
-class ResultsFileSink : public ionetta::SweepSink {
+class ResultsFileSink : public ionetta::SweepSink, private ionetta::SweepRowSink {
 public:
     explicit ResultsFileSink(const Request& request) : m_request(request) {}
 
@@ -68,15 +68,19 @@ public:
         m_writer->writeRow(ionetta::ionicStrengthHeader, ionetta::activityCoeffHeader);
     }
 
+    void take(const ionetta::SweepPlan& plan, ionetta::SweepEngine& engine) override {
+        engine.formRowsInto(plan, ionetta::allPoints(plan.range), *this);
+    }
+
+    void commit() { m_writer->commit(); }
+
+private:
     void appendRows(std::span<const ionetta::SweepRow> rows) override {
         for (const ionetta::SweepRow& row : rows) {
             m_writer->writeRow(row.ionicStrength.view(), row.coefficient.view());
         }
     }
 
-    void commit() { m_writer->commit(); }
-
-private:
     const Request& m_request;
     std::unique_ptr<ionetta::ResultsFileWriter> m_writer;
 };

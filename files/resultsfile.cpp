@@ -44,14 +44,16 @@ void ResultsFileWriter::commit() {
     m_file.commit();
 }
 
-void writeResultsFile(const CalculatorState& state, const std::string& path) {
+void writeResultsFile(const CalculatorState& state, const std::string& path, SweepEngine& engine) {
     ResultsFileWriter writer(path);
     writer.writeParameters(state);
     const ResultsTable& table = state.table();
-    const int rows = table.rowCount();
-    for (int row = 0; row < rows; ++row) {
-        writer.writeRow(table.cell(0, row), table.cell(1, row));
-    }
+    table.readRows(
+        0, table.rowCount(),
+        [&writer](std::string_view first, std::string_view second) {
+            writer.writeRow(first, second);
+        },
+        engine);
     writer.commit();
 }
 

@@ -48,7 +48,9 @@ private:
     LineWriter m_lines;
 };
 
-// The parameters and every row of the table, rows 0 to the last.
-void writeResultsFile(const CalculatorState& state, const std::string& path);
+// The parameters and every row of the table, rows 0 to the last, a sweep's rows
+// formed by `engine`.
+void writeResultsFile(const CalculatorState& state, const std::string& path,
+                      SweepEngine& engine = inOrderSweepEngine());
 
 }  // namespace ionetta

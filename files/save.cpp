@@ -6,11 +6,11 @@
 
 namespace ionetta {
 
-void saveResults(const CalculatorState& state, FolderMemory& memory,
-                 const std::string& chosenPath) {
+void saveResults(const CalculatorState& state, FolderMemory& memory, const std::string& chosenPath,
+                 SweepEngine& engine) {
     const std::string path = absolutePath(chosenPath, currentDirectory());
     memory.update(path);
-    writeResultsFile(state, path);
+    writeResultsFile(state, path, engine);
 }
 
 }  // namespace ionetta

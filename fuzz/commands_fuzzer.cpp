@@ -40,7 +40,7 @@ using ionetta::fuzz::check;
 using ionetta::fuzz::fail;
 using ionetta::fuzz::shown;
 
-// A sweep of more points is computed only when the table is sure to refuse it.
+// The longest sweep the target runs.
 constexpr std::int32_t mostPoints = 2000;
 constexpr std::array sweepFields{Field::Imin, Field::Imax, Field::Iinterval};
 
@@ -272,14 +272,11 @@ public:
         } catch (const ionetta::Error& error) {
             rangeFailure = kindOf(error);
         }
-        // Only a table that has never grown is sure to refuse a large sweep within
-        // its memory budget.
-        const bool tooLarge = range && range->points > mostPoints;
-        if (tooLarge && m_sweeps > 0) {
+        // A longer sweep shows nothing a shorter one does not, at a fuzzer's cost.
+        if (range && range->points > mostPoints) {
             return;
         }
-        ++m_sweeps;
-        const int newRowCount = range && !tooLarge ? std::max(range->points + 1, 1) : 0;
+        const int newRowCount = range ? std::max(range->points + 1, 1) : 0;
         const Snapshot before = snapshotOf(table, std::max(m_rowsSeen, newRowCount));
         Kind failure = Kind::none;
         try {
@@ -287,8 +284,8 @@ public:
         } catch (const ionetta::Error& error) {
             failure = kindOf(error);
         }
-        if (!range || tooLarge) {
-            check(failure == (range ? Kind::sweepTooLarge : rangeFailure),
+        if (!range) {
+            check(failure == rangeFailure,
                   "a sweep that cannot size its table fails as reading its range does", where);
             checkUntouched(table, before, where);
             return;
@@ -327,7 +324,6 @@ private:
     }
 
     char m_separator;
-    int m_sweeps = 0;
     int m_rowsSeen = ResultsTable::startupRowCount;
 };
 
@@ -336,10 +332,6 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Input input = inputOf({reinterpret_cast<const char*>(data), size});
     CalculatorState state;
-    // Room for the largest sweep the target computes and no more.
-    state.table().setMemoryBudget(
-        static_cast<std::size_t>(mostPoints + 1 - ResultsTable::startupRowCount) *
-        ResultsTable::bytesPerStoredRow);
     for (std::size_t i = 0; i < input.fieldTexts.size(); ++i) {
         state.setText(ionetta::allFields[i], std::string(input.fieldTexts[i]));
     }

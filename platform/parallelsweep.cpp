@@ -16,23 +16,29 @@ namespace ionetta {
 namespace {
 
 // The chunks of one sweep and the state of each. Chunk k holds points
-// k * chunkPoints + 1 onwards and lives in slot k % slots from the moment a thread
-// starts forming it until it has gone to the sink, so forming never runs more
-// than `slots` chunks ahead of the sink. Every thread, the calling one included,
-// runs work(): the state below, behind one lock, says what is due.
+// first + k * chunkPoints onwards and lives in slot k % slots from the moment a
+// thread starts forming it until it has been handed on, so forming never runs more
+// than `slots` chunks ahead of the sink. Without a sink the chunks are only
+// checked, and handing one on counts its points. Every thread, the calling one
+// included, runs work(): the state below, behind one lock, says what is due.
 class SweepChunks {
 public:
     static constexpr std::int32_t chunkPoints = ParallelSweepEngine::chunkPoints;
 
-    SweepChunks(const SweepPlan& plan, SweepSink& sink, SweepProgress* progress, unsigned threads)
+    SweepChunks(const SweepPlan& plan, PointSpan points, SweepRowSink* sink,
+                SweepProgress* progress, unsigned threads)
         : m_plan(plan),
+          m_points(points),
           m_sink(sink),
           m_progress(progress),
-          m_placer(dynamic_cast<RowPlacer*>(&sink)),
-          m_chunkCount(plan.range.points > 0
-                           ? (std::int64_t{plan.range.points} + chunkPoints - 1) / chunkPoints
-                           : 0),
-          m_slots(2 * threads + 2) {}
+          m_chunkCount(points.size() > 0 ? (points.size() + chunkPoints - 1) / chunkPoints : 0),
+          m_slots(2 * threads + 2) {
+        if (m_sink) {
+            for (Slot& slot : m_slots) {
+                slot.rows.resize(chunkPoints);
+            }
+        }
+    }
 
     std::int64_t chunkCount() const noexcept { return m_chunkCount; }
 
@@ -53,19 +59,15 @@ public:
         }
     }
 
-    // What ended the sweep early, the first in the order of the points; none
-    // when every row went to the sink.
-    void raiseEnd() const {
-        if (m_end.failure) {
-            std::rethrow_exception(m_end.failure);
-        }
-    }
+    // The points handed on, and what ended the sweep early: the first in the order
+    // of the points, none when every point was handed on.
+    FormedRows outcome() const { return {m_pointsHandedOn, m_end.failure, m_exactPoints}; }
 
 private:
     enum class SlotState { free, forming, formed, handingOut };
 
     struct Slot {
-        std::vector<SweepRow> rows = std::vector<SweepRow>(chunkPoints);
+        std::vector<SweepRow> rows;  // with a sink
         FormedRows formed;
         SlotState state = SlotState::free;
     };
@@ -88,11 +90,10 @@ private:
         return m_nextToForm < m_lastChunk && slotOf(m_nextToForm).state == SlotState::free;
     }
 
-    // In order; a sink that takes rows in order takes one chunk at a time.
+    // In order and one chunk at a time.
     bool canHandOut() {
         return m_nextToHandOut < m_lastChunk &&
-               slotOf(m_nextToHandOut).state == SlotState::formed &&
-               (m_placer != nullptr || m_handingOut == 0);
+               slotOf(m_nextToHandOut).state == SlotState::formed && !m_handingOut;
     }
 
     // Called with the lock held; forms the next chunk without it.
@@ -101,12 +102,13 @@ private:
         Slot& slot = slotOf(chunk);
         slot.state = SlotState::forming;
         lock.unlock();
-        const auto first = static_cast<std::int32_t>(chunk * chunkPoints + 1);
-        const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(
-            first + std::int64_t{chunkPoints}, m_plan.range.points + std::int64_t{1}));
+        const std::int32_t first = firstPointOf(chunk);
+        const auto last = static_cast<std::int32_t>(
+            std::min<std::int64_t>(first + std::int64_t{chunkPoints}, m_points.end));
         FormedRows formed;
         try {
-            formed = formSweepRows(m_plan, first, last, slot.rows);
+            formed = m_sink ? formSweepRows(m_plan, first, last, slot.rows)
+                            : checkSweepPoints(m_plan, first, last);
         } catch (...) {
             formed.failure = std::current_exception();
         }
@@ -129,32 +131,31 @@ private:
             return;
         }
         ++m_nextToHandOut;
-        ++m_handingOut;
+        m_handingOut = true;
         Slot& slot = slotOf(chunk);
         slot.state = SlotState::handingOut;
         lock.unlock();
-        const std::span<const SweepRow> rows(slot.rows.data(), slot.formed.count);
         std::exception_ptr sinkError;
-        try {
-            if (m_placer != nullptr) {
-                m_placer->placeRows(static_cast<std::int32_t>(chunk * chunkPoints + 1), rows);
-            } else {
-                m_sink.appendRows(rows);
+        if (m_sink) {
+            try {
+                m_sink->appendRows({slot.rows.data(), slot.formed.count});
+            } catch (...) {
+                sinkError = std::current_exception();
             }
-        } catch (...) {
-            sinkError = std::current_exception();
         }
         if (m_progress) {
-            m_progress->pointsDone.fetch_add(static_cast<std::int64_t>(rows.size()),
+            m_progress->pointsDone.fetch_add(static_cast<std::int64_t>(slot.formed.count),
                                              std::memory_order_relaxed);
         }
         lock.lock();
         if (sinkError) {
             endAt({chunk, EndKind::sinkError, sinkError});
         }
+        m_pointsHandedOn += slot.formed.count;
+        m_exactPoints += slot.formed.exactPoints;
         slot.formed = {};
         slot.state = SlotState::free;
-        --m_handingOut;
+        m_handingOut = false;
         m_changed.notify_all();
     }
 
@@ -169,10 +170,14 @@ private:
         m_end = std::move(end);
     }
 
+    std::int32_t firstPointOf(std::int64_t chunk) const {
+        return static_cast<std::int32_t>(m_points.first + chunk * chunkPoints);
+    }
+
     const SweepPlan& m_plan;
-    SweepSink& m_sink;
+    const PointSpan m_points;
+    SweepRowSink* const m_sink;  // none: the points are only checked
     SweepProgress* m_progress;
-    RowPlacer* const m_placer;  // none: the sink takes rows in order
     const std::int64_t m_chunkCount;
     std::vector<Slot> m_slots;
     std::mutex m_mutex;
@@ -180,42 +185,47 @@ private:
     std::int64_t m_nextToForm = 0;
     std::int64_t m_nextToHandOut = 0;
     std::int64_t m_lastChunk = m_chunkCount;  // one past the last chunk worth forming
-    unsigned m_handingOut = 0;
+    bool m_handingOut = false;
+    std::size_t m_pointsHandedOn = 0;
+    std::size_t m_exactPoints = 0;
     End m_end;
 };
 
 }  // namespace
 
-void ParallelSweepEngine::formRowsInto(const SweepPlan& plan, SweepSink& sink) {
-    if (m_progress) {
-        m_progress->points.store(plan.range.points > 0 ? plan.range.points : 0);
-        m_progress->pointsDone.store(0);
+namespace {
+
+FormedRows runChunks(const SweepPlan& plan, PointSpan points, SweepRowSink* sink, WorkerPool& pool,
+                     SweepProgress* progress) {
+    if (progress) {
+        progress->points.store(std::max<std::int64_t>(points.size(), 0));
+        progress->pointsDone.store(0);
     }
-    SweepChunks chunks(plan, sink, m_progress, m_pool.threadCount());
-    if (chunks.chunkCount() <= 1 || m_pool.threadCount() == 1) {
+    SweepChunks chunks(plan, points, sink, progress, pool.threadCount());
+    if (chunks.chunkCount() <= 1 || pool.threadCount() == 1) {
         chunks.work();
     } else {
-        m_pool.run([&](unsigned) {
+        pool.run([&](unsigned) {
             // The control word is each thread's own.
             useProgramEnvironment();
             chunks.work();
         });
     }
-    chunks.raiseEnd();
+    return chunks.outcome();
 }
 
-void SharedTableSink::placeRows(std::int32_t firstPoint, std::span<const SweepRow> rows) {
-    putRows(firstPoint, rows);
+}  // namespace
+
+void ParallelSweepEngine::formRowsInto(const SweepPlan& plan, PointSpan points,
+                                       SweepRowSink& sink) {
+    const FormedRows formed = runChunks(plan, points, &sink, m_pool, m_progress);
+    if (formed.failure) {
+        std::rethrow_exception(formed.failure);
+    }
 }
 
-void SharedTableSink::putLongCell(int column, int row, std::string_view text) {
-    const std::lock_guard lock(m_longTexts);
-    TableSink::putLongCell(column, row, text);
-}
-
-void sweep(CalculatorState& state, char separator, ParallelSweepEngine& engine) {
-    SharedTableSink table(state.table());
-    runSweep(state, separator, table, engine);
+FormedRows ParallelSweepEngine::checkPoints(const SweepPlan& plan, PointSpan points) {
+    return runChunks(plan, points, nullptr, m_pool, m_progress);
 }
 
 }  // namespace ionetta

@@ -1,20 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A sweep's points formed on all the threads of a worker pool. The points are cut
-// into chunks that the threads take in turn, forming a chunk's rows or handing a
-// formed chunk to the sink, whichever is due. A chunk goes to the sink only once
-// every chunk before it has been formed without failure: strictly in order and
-// one at a time for a sink that takes rows in order, by place and on any thread
-// for a RowPlacer (the table). Either way the rows, a failure and the rows before
-// it are exactly those of the sweep in order. Only a few chunks are held at a
-// time, whatever the sweep's size.
+// A sweep's points formed or checked on all the threads of a worker pool. The
+// points are cut into chunks that the threads take in turn, forming (or checking)
+// a chunk or handing a finished one on, whichever is due. A chunk is handed on only
+// once every chunk before it has been finished without failure, strictly in order
+// and one at a time, so the rows, a failure and the rows before it are exactly
+// those of the points in order. Only a few chunks are held at a time, whatever the
+// sweep's size.
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
-#include <span>
-#include <string_view>
 
 #include "calc/commands.h"
 #include "platform/workerpool.h"
@@ -36,48 +32,18 @@ public:
     static constexpr std::int32_t chunkPoints = 4096;
 
     // With `progress`, the sweep reports its points done after every chunk, and a
-    // cancel request ends it with SweepCancelledError before the next chunk goes to
-    // the sink, as a failure at that chunk's first point would. What the sink
+    // cancel request ends it with SweepCancelledError before the next chunk is
+    // handed on, as a failure at that chunk's first point would. What the sink
     // raises ends the sweep the same way after that chunk.
     explicit ParallelSweepEngine(WorkerPool& pool, SweepProgress* progress = nullptr)
         : m_pool(pool), m_progress(progress) {}
 
-    void formRowsInto(const SweepPlan& plan, SweepSink& sink) override;
+    void formRowsInto(const SweepPlan& plan, PointSpan points, SweepRowSink& sink) override;
+    FormedRows checkPoints(const SweepPlan& plan, PointSpan points) override;
 
 private:
     WorkerPool& m_pool;
     SweepProgress* m_progress;
 };
-
-// A sink whose every row has its own place, which the engine then gives rows by
-// place instead of in order: chunks in any order and from several threads at
-// once, each once every chunk before it has been formed without failure, so the
-// rows a failure leaves alone are the same.
-class RowPlacer {
-public:
-    // The rows of points firstPoint onwards (points count from 1).
-    virtual void placeRows(std::int32_t firstPoint, std::span<const SweepRow> rows) = 0;
-
-protected:
-    ~RowPlacer() = default;
-};
-
-// The results table filled by place on all of a sweep's threads: the cells of
-// different rows are apart in memory, and the rare text too long for its cell
-// goes to the table's shared store one thread at a time.
-class SharedTableSink final : public TableSink, public RowPlacer {
-public:
-    using TableSink::TableSink;
-
-    void placeRows(std::int32_t firstPoint, std::span<const SweepRow> rows) override;
-
-private:
-    void putLongCell(int column, int row, std::string_view text) override;
-
-    std::mutex m_longTexts;
-};
-
-// The Compute Multi-Values button with its rows formed on `engine`'s threads.
-void sweep(CalculatorState& state, char separator, ParallelSweepEngine& engine);
 
 }  // namespace ionetta

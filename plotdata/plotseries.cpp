@@ -5,6 +5,7 @@
 #include <atomic>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "calc/extended.h"
@@ -22,17 +23,16 @@ namespace {
 // the row before is not read again.
 class RowReader {
 public:
-    RowReader(const ResultsTable& table, char separator) : m_table(table), m_separator(separator) {}
+    explicit RowReader(char separator) : m_separator(separator) {}
 
-    std::optional<PlotPoint> point(int row) {
-        const std::optional<double> x = readNumberTextIfAnyFast(m_table.cell(0, row), m_separator);
+    std::optional<PlotPoint> point(std::string_view xText, std::string_view yText) {
+        const std::optional<double> x = readNumberTextIfAnyFast(xText, m_separator);
         if (!x) {
             return std::nullopt;
         }
-        const std::string_view yText = m_table.cell(1, row);
         if (yText != m_lastYText) {
             const std::optional<double> y = readNumberTextIfAnyFast(yText, m_separator);
-            m_lastYText = yText;
+            m_lastYText.assign(yText);
             m_lastYIsNumber = y.has_value();
             m_lastY = y.value_or(0);
         }
@@ -42,11 +42,14 @@ public:
         return PlotPoint{*x, m_lastY};
     }
 
+    std::optional<PlotPoint> point(const ResultsTable& table, int row) {
+        return point(table.cell(0, row), table.cell(1, row));
+    }
+
 private:
-    const ResultsTable& m_table;
     char m_separator;
     // The empty text is no number.
-    std::string_view m_lastYText;
+    std::string m_lastYText;
     bool m_lastYIsNumber = false;
     double m_lastY = 0;
 };
@@ -68,13 +71,17 @@ struct XRange {
     friend bool operator==(const XRange&, const XRange&) = default;
 };
 
-// The x of the first and of the last point, searched from either end of the rows.
+// The x of the first and of the last point, searched from either end of the rows
+// that hold texts.
 std::optional<XRange> rangeOfEnds(const ResultsTable& table, char separator) {
-    RowReader reader(table, separator);
-    for (int top = table.fixedRowCount(); top < table.rowCount(); ++top) {
-        if (const std::optional<PlotPoint> head = reader.point(top)) {
-            for (int bottom = table.rowCount() - 1;; --bottom) {
-                if (const std::optional<PlotPoint> tail = reader.point(bottom)) {
+    RowReader reader(separator);
+    const int rows = table.rowCount();
+    for (int top = table.firstRowWithText(table.fixedRowCount()); top >= 0 && top < rows;
+         top = table.firstRowWithText(top + 1)) {
+        if (const std::optional<PlotPoint> head = reader.point(table, top)) {
+            for (int bottom = table.lastRowWithText(rows);;
+                 bottom = table.lastRowWithText(bottom)) {
+                if (const std::optional<PlotPoint> tail = reader.point(table, bottom)) {
                     return XRange{std::min(head->x, tail->x), std::max(head->x, tail->x)};
                 }
             }
@@ -97,13 +104,13 @@ constexpr unsigned partsPerThread = 4;
 Decimation decimateRows(const ResultsTable& table, char separator, int firstRow, int endRow,
                         Decimation part) {
     XRange& range = part.pointsRange;
-    RowReader reader(table, separator);
-    for (int row = firstRow; row < endRow; ++row) {
-        if (const std::optional<PlotPoint> point = reader.point(row)) {
+    RowReader reader(separator);
+    table.readRows(firstRow, endRow, [&](std::string_view x, std::string_view y) {
+        if (const std::optional<PlotPoint> point = reader.point(x, y)) {
             part.columns.add(point->x, point->y);
             range.include({point->x, point->x});
         }
-    }
+    });
     return part;
 }
 

@@ -18,8 +18,7 @@
 
 #include "calc/commands.h"
 #include "files/save.h"
-#include "platform/memorybudget.h"
-#include "platform/rowmemory.h"
+#include "platform/parallelsweep.h"
 #include "platform/workerpool.h"
 #include "plotdata/plotseries.h"
 #include "ui/Unit2.h"
@@ -67,8 +66,6 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
     setWindowTitle(QStringLiteral("Activity Coeffs using Extended Debye-Huckel"));
     setWindowIcon(ionetta::ui::programIcon());
     setFont(ionetta::ui::windowFont());
-    // A huge table is mapped in large pages, which fills it several times faster.
-    m_state.table().setRowMemory(ionetta::largePageRowMemory());
 
     createControls();
     new ionetta::ui::FieldMenus(
@@ -254,9 +251,6 @@ void TForm1::CalculateClick() {
 }
 
 void TForm1::Button1Click() {
-    // A sweep the machine cannot hold is refused before the table is touched; what
-    // it can hold changes while the program runs.
-    m_state.table().setMemoryBudget(ionetta::tableMemoryBudget());
     runOnState([this] {
         // The grid reads the table again once the sweep has ended, before it is shown.
         StringGrid1->setTableBeingWritten(true);
@@ -277,7 +271,9 @@ void TForm1::Save1Click() {
             return;
         }
         m_lastSavePath = SaveDialog1->selectedFiles().constFirst();
-        ionetta::saveResults(m_state, m_folderMemory, m_lastSavePath.toStdString());
+        // The rows of a long sweep are formed on all the threads.
+        ionetta::ParallelSweepEngine rows(*m_sweepThreads);
+        ionetta::saveResults(m_state, m_folderMemory, m_lastSavePath.toStdString(), rows);
     });
 }
 

@@ -3,47 +3,34 @@
 
 #include <QMimeData>
 
-#include <cstring>
-
 #include "calc/resultstable.h"
 
 namespace ionetta::ui {
 
-namespace {
-
-// A ten-million-row block is a few hundred megabytes: its size is counted first, so
-// that the text is written into one buffer of exactly that size.
-qsizetype textSize(const ResultsTable& table, const CellBlock& block) {
-    const qsizetype separatorsPerRow = block.lastColumn - block.firstColumn + 1;
-    qsizetype size = 0;
-    for (int row = block.firstRow; row <= block.lastRow; ++row) {
-        for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
-            size += static_cast<qsizetype>(table.cell(column, row).size());
-        }
-        size += separatorsPerRow;
-    }
-    return size;
-}
-
-}  // namespace
-
-QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block) {
+QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block,
+                            SweepEngine& engine) {
     if (block.firstRow > block.lastRow || block.firstColumn > block.lastColumn) {
         return {};
     }
-    QByteArray text(textSize(table, block), Qt::Uninitialized);
-    char* out = text.data();
-    for (int row = block.firstRow; row <= block.lastRow; ++row) {
-        for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
-            if (column != block.firstColumn) {
-                *out++ = '\t';
+    // A sweep's rows are at most 24 bytes a cell; reserving for the usual ones spares
+    // a ten-million-row block most of its regrowth.
+    constexpr qsizetype usualRowBytes = 20;
+    QByteArray text;
+    text.reserve(qsizetype{block.lastRow - block.firstRow + 1} * usualRowBytes);
+    table.readRows(
+        block.firstRow, block.lastRow + 1,
+        [&text, &block](std::string_view first, std::string_view second) {
+            const std::string_view cells[] = {first, second};
+            for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
+                if (column != block.firstColumn) {
+                    text.append('\t');
+                }
+                const std::string_view cell = cells[column];
+                text.append(cell.data(), static_cast<qsizetype>(cell.size()));
             }
-            const std::string_view cell = table.cell(column, row);
-            std::memcpy(out, cell.data(), cell.size());
-            out += cell.size();
-        }
-        *out++ = '\n';
-    }
+            text.append('\n');
+        },
+        engine);
     const bool oneCell = block.firstRow == block.lastRow && block.firstColumn == block.lastColumn;
     if (oneCell) {
         text.chop(1);

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+#include "calc/sweeprows.h"
+
 class QMimeData;
 
 namespace ionetta {
@@ -26,7 +28,9 @@ struct CellBlock {
 // The block's texts: cells separated by TAB, each row ended by a line end; a single
 // cell is its text alone, so that it pastes into an edit box as it is. Cell texts
 // are numbers and captions, which hold neither TABs nor line ends.
-QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block);
+// A sweep's rows are formed by `engine`.
+QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block,
+                            SweepEngine& engine = inOrderSweepEngine());
 
 // The text as plain text and as tab-separated values, one buffer shared by both.
 QMimeData* tabSeparatedMimeData(const QByteArray& text);

@@ -321,13 +321,16 @@ TEST(Sweep, BadRangeLeavesTheTableUntouched) {
     }
 }
 
-TEST(Sweep, TableBeyondTheMemoryBudgetIsRefusedBeforeAnyChange) {
-    CalculatorState state = stateWith({{Field::Iinterval, "0.000001"}});
-    state.table().setMemoryBudget(1000 * ResultsTable::bytesPerStoredRow);
-    EXPECT_THROW(sweep(state, '.'), SweepTooLargeError);
-    EXPECT_EQ(errorOf(sweep, state), "Not enough memory for a sweep of 1000001 points");
-    EXPECT_EQ(state.table().rowCount(), 5);
-    EXPECT_EQ(state.table().cell(0, 0), "");
+// The table keeps a sweep as its plan, so a sweep of any length fits it.
+TEST(Sweep, AHundredMillionPointsFitTheTable) {
+    CalculatorState state = stateWith({{Field::Iinterval, "0.00000001"}});
+    sweep(state, '.');
+    ASSERT_EQ(state.table().rowCount(), 100'000'002);
+    EXPECT_EQ(state.table().cell(0, 100'000'001), "1");
+    EXPECT_EQ(state.table().cell(0, 12'345'679), "0.12345678");
+    CalculatorState atTheEnd = stateWith({{Field::Ionic_Strength, "1"}});
+    calculate(atTheEnd, '.');
+    EXPECT_EQ(state.table().cell(1, 100'000'001), atTheEnd.text(Field::activity_coeff));
 }
 
 TEST(Sweep, FailureInARowKeepsTheRowsBefore) {

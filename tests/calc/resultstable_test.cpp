@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "calc/errors.h"
+#include "calc/numberreading.h"
 
 namespace ionetta {
 namespace {
@@ -66,54 +71,140 @@ TEST(ResultsTable, KeepsTextsOfAnyLength) {
     EXPECT_EQ(table.cell(0, 100), "");
 }
 
-// The sweep's threads fill rows side by side with setShortCell, so it must refuse,
-// touching nothing, whatever would reach beyond the cell itself.
-TEST(ResultsTable, SetsAShortCellInPlaceOrRefuses) {
+// What a table of sweeps must show, kept the plain way: every row's texts, formed
+// when its sweep runs and overwritten by later sweeps up to their end.
+class EagerTable {
+public:
+    void sweep(const SweepPlan& plan, std::int32_t endRow) {
+        std::vector<SweepRow> rows(static_cast<std::size_t>(std::max(endRow - 1, 0)));
+        ASSERT_EQ(formSweepRows(plan, 1, endRow, rows).count, rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            m_rows[static_cast<int>(i) + 1] = {std::string(rows[i].ionicStrength.view()),
+                                               std::string(rows[i].coefficient.view())};
+        }
+    }
+    void setCell(int column, int row, const std::string& text) {
+        (column == 0 ? m_rows[row].first : m_rows[row].second) = text;
+    }
+    std::string cell(int column, int row) const {
+        const auto found = m_rows.find(row);
+        return found == m_rows.end() ? ""
+               : column == 0         ? found->second.first
+                                     : found->second.second;
+    }
+
+private:
+    std::map<int, std::pair<std::string, std::string>> m_rows;
+};
+
+SweepPlan planOf(const char* min, const char* interval, std::int32_t points, char separator = '.') {
+    const ActivityCoefficient coefficient(2, 0.5085, 0.3281, 6);
+    return {
+        {readNumberText(min, '.'), readNumberText(interval, '.'), points}, coefficient, separator};
+}
+
+// Every row up to `rows`, by cell and by readRows, equals the plain table's texts.
+void expectTexts(const ResultsTable& table, const EagerTable& expected, int rows) {
+    for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_EQ(table.cell(0, row), expected.cell(0, row));
+        EXPECT_EQ(table.cell(1, row), expected.cell(1, row));
+    }
+    int row = 0;
+    table.readRows(0, rows, [&](std::string_view first, std::string_view second) {
+        SCOPED_TRACE("read row " + std::to_string(row));
+        EXPECT_EQ(first, expected.cell(0, row));
+        EXPECT_EQ(second, expected.cell(1, row));
+        ++row;
+    });
+    EXPECT_EQ(row, rows);
+}
+
+// Each step: a sweep shown up to endRow, or a text set into a cell.
+struct Step {
+    std::optional<SweepPlan> plan;
+    std::int32_t endRow = 0;
+    int column = 0;
+    int row = 0;
+    const char* text = "";
+};
+
+Step sweepTo(const SweepPlan& plan, std::int32_t endRow) {
+    return {plan, endRow};
+}
+
+Step text(int column, int row, const char* text) {
+    return {std::nullopt, 0, column, row, text};
+}
+
+TEST(ResultsTable, ShowsEachRowFromTheNewestSweepOrTextOverIt) {
     struct Case {
         const char* name;
-        int column;
-        int row;
-        std::string text;
-        bool taken;
+        std::vector<Step> steps;
     };
-    const std::string longText = "100000000.123457";
     const Case cases[] = {
-        {"a number text", 1, 2, "0.9419", true},
-        {"as long as a cell holds", 0, 2, std::string(15, '7'), true},
-        {"a single character", 0, 3, "0", true},
-        {"the empty text", 1, 3, "", true},
-        {"one character too long", 1, 2, std::string(16, '8'), false},
-        {"over a long text", 0, 1, "short", false},
-        {"a row not stored", 0, 5, "0.5", false},
-        {"a negative row", 0, -1, "0.5", false},
-        {"a column beyond the two", 2, 2, "0.5", false},
+        {"a shorter sweep over a longer one leaves the rest in place",
+         {sweepTo(planOf("0", "0.001", 1001), 1002), sweepTo(planOf("0.5", "0.01", 20), 21)}},
+        {"a sweep failing early over a longer one",
+         {sweepTo(planOf("0", "0.001", 5000), 5001), sweepTo(planOf("0.2", "0.0001", 5000), 7)}},
+        {"a longer sweep hides the shorter ones wholly",
+         {sweepTo(planOf("0", "0.01", 30), 31), sweepTo(planOf("0", "0.1", 10), 11),
+          sweepTo(planOf("1", "0.5", 50), 51)}},
+        {"the comma between two sweeps",
+         {sweepTo(planOf("0", "0.25", 40, ','), 41), sweepTo(planOf("0", "0.125", 9, '.'), 10)}},
+        {"texts set over a sweep, and a later sweep over them",
+         {sweepTo(planOf("0", "0.001", 100), 101), text(0, 0, "Ionic Strength"),
+          text(1, 50, "kept"), text(0, 120, "beyond"), sweepTo(planOf("0", "0.5", 20), 21),
+          text(1, 10, "over the newest")}},
+        {"many sweeps, each shorter than the one before",
+         [] {
+             std::vector<Step> steps;
+             for (std::int32_t end = 300; end > 1; end -= 7) {
+                 steps.push_back(sweepTo(planOf("0.001", "0.003", end, end % 2 ? ',' : '.'), end));
+             }
+             return steps;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResultsTable table;
-        table.setCell(0, 1, longText);
-        table.setCell(0, 3, "old");
-        table.setCell(1, 3, "old");
-        EXPECT_EQ(table.setShortCell(c.column, c.row, c.text), c.taken);
-        if (c.taken) {
-            EXPECT_EQ(table.cell(c.column, c.row), c.text);
+        EagerTable expected;
+        int rows = 0;
+        for (const Step& step : c.steps) {
+            if (!step.plan) {
+                table.setCell(step.column, step.row, step.text);
+                expected.setCell(step.column, step.row, step.text);
+                rows = std::max(rows, step.row + 1);
+            } else {
+                table.showSweep(*step.plan, step.endRow);
+                expected.sweep(*step.plan, step.endRow);
+                rows = std::max(rows, step.endRow);
+            }
         }
-        EXPECT_EQ(table.cell(0, 1), longText);
-        EXPECT_EQ(table.cell(1, 2), c.taken && c.column == 1 && c.row == 2 ? c.text : "");
-        EXPECT_EQ(table.rowCount(), 5);
-        EXPECT_EQ(table.cell(0, 5), "");
+        expectTexts(table, expected, rows + 2);
     }
 }
 
-TEST(ResultsTable, RefusesRowsBeyondItsMemoryBudgetWithoutChanging) {
+// Reading rows from the middle of a sweep or beyond it gives the same texts as
+// reading them with the rest.
+TEST(ResultsTable, ReadsAnyRunOfRows) {
     ResultsTable table;
-    table.setCell(0, 1, "kept");
-    table.setMemoryBudget(1000 * ResultsTable::bytesPerStoredRow);
-    EXPECT_NO_THROW(table.reserveRows(1005));
-    EXPECT_THROW(table.reserveRows(2006), SweepTooLargeError);
-    EXPECT_THROW(table.reserveRows(std::int64_t{1} << 31), SweepTooLargeError);
-    EXPECT_EQ(table.rowCount(), 5);
-    EXPECT_EQ(table.cell(0, 1), "kept");
+    table.setCell(0, 0, "head");
+    table.showSweep(planOf("0", "0.001", 10000), 10001);
+    table.showSweep(planOf("0.3", "0.0007", 100), 51);
+    table.setCell(1, 60, "set");
+    for (const auto& [first, last] :
+         {std::pair{0, 1}, {7, 8}, {49, 53}, {5000, 10010}, {9999, 10001}}) {
+        int row = first;
+        table.readRows(first, last, [&](std::string_view a, std::string_view b) {
+            EXPECT_EQ(a, table.cell(0, row)) << row;
+            EXPECT_EQ(b, table.cell(1, row)) << row;
+            ++row;
+        });
+        EXPECT_EQ(row, last);
+    }
+    EXPECT_EQ(table.cell(1, 60), "set");
+    EXPECT_EQ(table.cell(0, 10000), "9.999");
 }
 
 }  // namespace

@@ -153,9 +153,8 @@ TEST(ParallelSweep, GivesTheSingleThreadSweepByteForByte) {
     }
 }
 
-// Texts too long for their cells go to the table's shared store; the threads meet
-// there, over cells that held such texts before and over cells that did not.
-TEST(ParallelSweep, TextsTooLongForTheirCellsLandAsOnOneThread) {
+// Sweeps one over another, with texts of every length, show as on one thread.
+TEST(ParallelSweep, StackedSweepsShowAsOnOneThread) {
     const std::vector<SweepCase> sweeps = {
         {"long texts", "100000000.12345678", "100000020", "0.00056"},
         {"short texts over long ones", "0", "10", "0.0003"},
@@ -197,14 +196,13 @@ TEST(ParallelSweep, FailingCasesFailAtTheirPoint) {
 
 // A sink that asks for the sweep to stop once it holds `rows` rows, or raises
 // an error of its own then.
-class StoppingSink : public SweepSink {
+class StoppingSink : public SweepRowSink {
 public:
     enum class Stop { cancel, raise };
 
     StoppingSink(SweepProgress& progress, std::size_t rows, Stop stop)
         : m_progress(progress), m_rows(rows), m_stop(stop) {}
 
-    void begin(const SweepRange&) override {}
     void appendRows(std::span<const SweepRow> rows) override {
         for (const SweepRow& row : rows) {
             taken.emplace_back(row.ionicStrength.view());
@@ -249,7 +247,8 @@ TEST(ParallelSweep, CancelOrASinkErrorEndsTheSweepAtAChunkEdge) {
             SweepProgress progress;
             StoppingSink cancelling(progress, stopAfter, StoppingSink::Stop::cancel);
             ParallelSweepEngine engine(pool, &progress);
-            EXPECT_THROW(engine.formRowsInto(plan, cancelling), SweepCancelledError);
+            EXPECT_THROW(engine.formRowsInto(plan, allPoints(plan.range), cancelling),
+                         SweepCancelledError);
             EXPECT_EQ(cancelling.taken.size(), expectedRows);
             EXPECT_EQ(progress.points.load(), 40 * chunk);
             EXPECT_EQ(progress.pointsDone.load(), static_cast<std::int64_t>(expectedRows));
@@ -257,15 +256,51 @@ TEST(ParallelSweep, CancelOrASinkErrorEndsTheSweepAtAChunkEdge) {
             SweepProgress unused;
             StoppingSink raising(unused, stopAfter, StoppingSink::Stop::raise);
             ParallelSweepEngine uncancelled(pool, &unused);
-            EXPECT_THROW(uncancelled.formRowsInto(plan, raising), std::runtime_error);
+            EXPECT_THROW(uncancelled.formRowsInto(plan, allPoints(plan.range), raising),
+                         std::runtime_error);
             EXPECT_EQ(raising.taken.size(), expectedRows);
         }
         SweepProgress progress;
         StoppingSink whole(progress, 40 * chunk + 1, StoppingSink::Stop::cancel);
         ParallelSweepEngine engine(pool, &progress);
-        engine.formRowsInto(plan, whole);
+        engine.formRowsInto(plan, allPoints(plan.range), whole);
         ASSERT_EQ(whole.taken.size(), std::size_t(40 * chunk));
         EXPECT_EQ(whole.taken.back(), decimal((40 * chunk - 1) * 0.5));
+    }
+}
+
+// A run of points that starts anywhere is formed and checked as the same points of
+// the whole sweep; a cancel asked before the start ends a check before its first point.
+TEST(ParallelSweep, FormsAndChecksAnyRunOfPoints) {
+    const SweepPlan plan = planOf(failingAt("", 3 * chunk + 5));
+    std::vector<SweepRow> whole(static_cast<std::size_t>(4 * chunk));
+    ASSERT_EQ(formSweepRows(plan, 1, 4 * chunk, whole).count, std::size_t(3 * chunk + 4));
+    WorkerPool pool(3);
+    for (const PointSpan points : {PointSpan{2, 3}, {100, 3 * chunk}, {chunk + 7, 4 * chunk}}) {
+        SCOPED_TRACE(points.first);
+        SweepProgress progress;
+        StoppingSink rows(progress, 5 * chunk, StoppingSink::Stop::raise);
+        ParallelSweepEngine engine(pool, &progress);
+        const bool fails = points.end > 3 * chunk + 5;
+        const std::size_t formedRows =
+            fails ? std::size_t(3 * chunk + 5 - points.first) : std::size_t(points.size());
+        if (fails) {
+            EXPECT_THROW(engine.formRowsInto(plan, points, rows), InvalidOperationError);
+        } else {
+            engine.formRowsInto(plan, points, rows);
+        }
+        ASSERT_EQ(rows.taken.size(), formedRows);
+        for (std::size_t i = 0; i < formedRows; ++i) {
+            ASSERT_EQ(rows.taken[i], whole[points.first - 1 + i].ionicStrength.view()) << i;
+        }
+        const FormedRows checked = engine.checkPoints(plan, points);
+        EXPECT_EQ(checked.count, formedRows);
+        EXPECT_EQ(checked.failure != nullptr, fails);
+
+        progress.cancelRequested = true;
+        const FormedRows cancelled = engine.checkPoints(plan, points);
+        EXPECT_EQ(cancelled.count, 0u);
+        EXPECT_THROW(std::rethrow_exception(cancelled.failure), SweepCancelledError);
     }
 }
 

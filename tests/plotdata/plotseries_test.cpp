@@ -67,6 +67,9 @@ TEST(PlotSeries, SkipsRowsWhoseCellsAreNoNumbers) {
 // A table of a few hundred thousand rows, enough for several parts on each thread,
 // written as a sweep writes: ionic strengths with eight decimals, coefficients with
 // four, here and there a cell that is no number.
+//
+// Or kept as sweeps do: a cancelled one over most rows, a shorter one over it, and
+// a few texts set over both; the last rows are empty.
 ResultsTable tableOfShape(const std::string& shape, char separator) {
     constexpr int rows = 400'001;
     std::mt19937 random(2026);
@@ -74,6 +77,15 @@ ResultsTable tableOfShape(const std::string& shape, char separator) {
     table.setRowCount(rows);
     table.setCell(0, 0, "Ionic Strength");
     table.setCell(1, 0, "Activity Coeff");
+    if (shape == "swept") {
+        const ActivityCoefficient ion(2, 0.5085, 0.3281, 6);
+        table.showSweep({{0, 0.00001, rows - 1}, ion, separator}, rows - 20'000);
+        table.showSweep({{0.5, -0.000001, 100'000}, ion, separator}, 90'001);
+        for (int row = 3; row < rows; row += 39'997) {
+            table.setCell(row % 2, row, row % 3 ? "" : "abc");
+        }
+        return table;
+    }
     const auto write = [&](int column, int row, std::int64_t units, int decimals) {
         NumberText text;
         writeNumberText(RoundedValue{units, decimals}, separator, text);
@@ -156,8 +168,9 @@ TEST_P(PlotSeriesOfShape, ReadingInPartsIsTheRowByRowReading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PlotSeriesOfShape,
-                         testing::Combine(testing::Values("sweep", "spikes and steps", "descending",
-                                                          "unordered", "beyond the ends", "cut"),
+                         testing::Combine(testing::Values("sweep", "swept", "spikes and steps",
+                                                          "descending", "unordered",
+                                                          "beyond the ends", "cut"),
                                           testing::Values('.', ',')),
                          [](const auto& info) {
                              std::string name = std::get<0>(info.param);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Closes the real program's main window, as a window manager's close button does,
-# during a sweep of 10^8 points: once right after Compute Multi-Values is pressed,
+# during a sweep of 2 * 10^9 points: once right after Compute Multi-Values is pressed,
 # while the window only paints and user input waits, and once while the progress
 # dialog shows. Each time the program ends with 0, well before the sweep would.
 #   close_during_sweep_test.sh PROGRAM WMCLOSE
@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/xsession.sh" "$1"
 wmclose=$2
 
-# Starts the program with Imin 0, Imax 10 and Iinterval 0.0000001 typed in, the
+# Starts the program with a long sweep typed in (type_long_sweep_range), the
 # focus on Compute Multi-Values; leaves its pid in $pid and its window in $window.
 start_with_long_sweep() {
   start_program "$1"

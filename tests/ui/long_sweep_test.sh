@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Drives the real program under an X server of its own through a sweep of 10^8
-# points: the progress dialog appears, Escape cancels it, and the window then
+# Drives the real program under an X server of its own through a long sweep
+# (type_long_sweep_range): the progress dialog appears, Escape cancels it, and the window then
 # takes the next command at once (Calculate on an unreadable text reports it).
 # SIGTERM during a second long sweep ends the program with 0.
 set -euo pipefail

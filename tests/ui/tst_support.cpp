@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window layer's small pieces: the error report's text, the decimal separator
-// taken from a locale, and the memory the results table may use.
+// The window layer's small pieces: the error report's text and the decimal
+// separator taken from a locale.
 
 #include <QTest>
 
-#include <sstream>
-
-#include "platform/memorybudget.h"
 #include "ui/commandguard.h"
 #include "ui/decimalseparator.h"
 
@@ -18,8 +15,6 @@ private slots:
     void errorReportText();
     void decimalSeparator_data();
     void decimalSeparator();
-    void availableMemory_data();
-    void availableMemory();
 };
 
 void SupportTest::errorReportText_data() {
@@ -74,31 +69,6 @@ void SupportTest::decimalSeparator() {
     QFETCH(char, separator);
     QCOMPARE(QLocale(locale).decimalPoint(), point);
     QCOMPARE(ionetta::ui::decimalSeparatorOf(QLocale(locale)), separator);
-}
-
-void SupportTest::availableMemory_data() {
-    QTest::addColumn<QByteArray>("meminfo");
-    QTest::addColumn<qint64>("bytes");
-    QTest::newRow("listing") << QByteArray(
-                                    "MemTotal:       24683520 kB\n"
-                                    "MemFree:        24397800 kB\n"
-                                    "MemAvailable:   24393936 kB\n"
-                                    "Buffers:           12 kB\n")
-                             << qint64(24393936) * 1024;
-    QTest::newRow("no MemAvailable")
-        << QByteArray("MemTotal: 1000 kB\nMemFree: 900 kB\n") << qint64(-1);
-    QTest::newRow("empty") << QByteArray() << qint64(-1);
-}
-
-void SupportTest::availableMemory() {
-    QFETCH(QByteArray, meminfo);
-    QFETCH(qint64, bytes);
-    std::istringstream stream(meminfo.toStdString());
-    const std::optional<std::size_t> available = ionetta::availableMemory(stream);
-    QCOMPARE(available.has_value(), bytes >= 0);
-    if (available) {
-        QCOMPARE(qint64(*available), bytes);
-    }
 }
 
 QTEST_MAIN(SupportTest)

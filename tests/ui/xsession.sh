@@ -62,13 +62,17 @@ keys() {
 
 # The tab order from Ionic_Strength, where the focus starts: Radius, Calculate,
 # ParamA, ParamB, StringGrid1, Button1, Imin, Imax, Iinterval. A line edit reached
-# by Tab has its text selected, so typing replaces it. Types Imin 0, Imax 10 and
-# Iinterval 0.0000001 (10^8 points) and leaves the focus on Compute Multi-Values.
+# by Tab has its text selected, so typing replaces it. Types Radius 1E-200, beyond
+# the range where double precision proves a point, so that every point takes the
+# extended steps; then Imin 0, Imax 200 and Iinterval 0.0000001 (2 * 10^9 points,
+# about a minute of work), and leaves the focus on Compute Multi-Values.
 type_long_sweep_range() {
-  keys Tab Tab Tab Tab Tab Tab Tab
+  keys Tab
+  xdotool type --delay 50 "1E-200"
+  keys Tab Tab Tab Tab Tab Tab
   xdotool type --delay 50 "0"
   keys Tab
-  xdotool type --delay 50 "10"
+  xdotool type --delay 50 "200"
   keys Tab
   xdotool type --delay 50 "0.0000001"
   keys shift+Tab shift+Tab shift+Tab

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/sweeprows.h"
+
+#include <algorithm>
+#include <array>
+
+#include "calc/errors.h"
+#include "calc/extended.h"
+#include "calc/fastpoint.h"
+
+namespace ionetta {
+
+namespace {
+
+// Each point comes from its index rather than from adding steps, so no error
+// accumulates along the table; the coefficient uses the unrounded ionic strength.
+PointNumbers computePoint(const SweepRange& range, const ActivityCoefficient& coefficient,
+                          std::int32_t point) {
+    const Extended exact = Extended(point - 1) * range.interval + range.min;
+    const double i1 = storeAsDouble(exact);
+    const RoundedValue value = roundToDecimals(coefficient(i1), 4);
+    return {roundToDecimals(i1, 8), value};
+}
+
+void writeRow(const PointNumbers& numbers, char separator, SweepRow& row) {
+    writeNumberText(numbers.ionicStrength, separator, row.ionicStrength);
+    writeNumberText(numbers.coefficient, separator, row.coefficient);
+}
+
+FastPoints fastPointsOf(const SweepPlan& plan) {
+    return plan.path == PointPath::fastWhereProven
+               ? FastPoints(plan.coefficient.ion(), plan.range.min, plan.range.interval)
+               : FastPoints();
+}
+
+// The numbers of a whole batch are formed before any of its texts: the long x87
+// chains of many points then overlap instead of each waiting for the texts of the
+// point before.
+constexpr std::int32_t batchSize = 64;
+
+// A run whose ends prove it free of failures is passed whole; a run they cannot
+// prove is checked point by point, so it is kept short.
+constexpr std::int32_t checkBlockSize = 4096;
+
+}  // namespace
+
+FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
+                         std::span<SweepRow> rows) {
+    FormedRows formed;
+    const FastPoints fast = fastPointsOf(plan);
+    std::array<PointNumbers, batchSize> numbers;
+    for (std::int32_t batchFirst = first; batchFirst < last; batchFirst += batchSize) {
+        const std::int32_t count = std::min(batchSize, last - batchFirst);
+        std::int32_t computed = 0;
+        try {
+            for (; computed < count; ++computed) {
+                const std::int32_t point = batchFirst + computed;
+                if (!fast.compute(point, numbers[computed])) {
+                    ++formed.exactPoints;
+                    numbers[computed] = computePoint(plan.range, plan.coefficient, point);
+                }
+            }
+        } catch (const Error&) {
+            formed.failure = std::current_exception();
+        }
+        for (std::int32_t i = 0; i < computed; ++i) {
+            writeRow(numbers[i], plan.separator, rows[formed.count + i]);
+        }
+        formed.count += static_cast<std::size_t>(computed);
+        if (formed.failure) {
+            break;
+        }
+    }
+    return formed;
+}
+
+FormedRows checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::int32_t last) {
+    FormedRows checked;
+    const FastPoints fast = fastPointsOf(plan);
+    for (std::int32_t blockFirst = first; blockFirst < last;) {
+        const auto blockLast = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{blockFirst} + checkBlockSize, last));
+        if (fast.formWithoutError(blockFirst, blockLast)) {
+            checked.count += static_cast<std::size_t>(blockLast - blockFirst);
+        } else {
+            for (std::int32_t point = blockFirst; point < blockLast; ++point, ++checked.count) {
+                if (fast.formsWithoutError(point)) {
+                    continue;
+                }
+                ++checked.exactPoints;
+                try {
+                    computePoint(plan.range, plan.coefficient, point);
+                } catch (const Error&) {
+                    checked.failure = std::current_exception();
+                    return checked;
+                }
+            }
+        }
+        blockFirst = blockLast;
+    }
+    return checked;
+}
+
+namespace {
+
+class InOrderSweepEngine : public SweepEngine {
+public:
+    void formRowsInto(const SweepPlan& plan, PointSpan points, SweepRowSink& sink) override {
+        std::array<SweepRow, batchSize> rows;
+        for (std::int32_t first = points.first; first < points.end;) {
+            const auto last = static_cast<std::int32_t>(
+                std::min<std::int64_t>(std::int64_t{first} + batchSize, points.end));
+            const FormedRows formed = formSweepRows(plan, first, last, rows);
+            sink.appendRows({rows.data(), formed.count});
+            if (formed.failure) {
+                std::rethrow_exception(formed.failure);
+            }
+            first = last;
+        }
+    }
+
+    FormedRows checkPoints(const SweepPlan& plan, PointSpan points) override {
+        return points.first < points.end ? checkSweepPoints(plan, points.first, points.end)
+                                         : FormedRows{};
+    }
+};
+
+}  // namespace
+
+SweepEngine& inOrderSweepEngine() {
+    static InOrderSweepEngine engine;
+    return engine;
+}
+
+}  // namespace ionetta
