@@ -8,9 +8,18 @@ set -euo pipefail
 source "$(dirname "$0")/xsession.sh" "$1"
 
 start_program run
-type_long_sweep_range
-keys space
-wait_for_window "Compute Multi-Values" 300 >/dev/null || fail "no progress dialog"
+# From Ionic_Strength, where the focus starts, seven tabs reach Imin (see
+# type_long_sweep_range); Imin 0, Imax 10 and Iinterval 0.0000001, then back to
+# Compute Multi-Values.
+keys Tab Tab Tab Tab Tab Tab Tab
+xdotool type --delay 50 "0"
+keys Tab
+xdotool type --delay 50 "10"
+keys Tab
+xdotool type --delay 50 "0.0000001"
+keys shift+Tab shift+Tab shift+Tab space
+# The progress dialog shows from half a second on, while the sweep lasts.
+sleep 1
 for _ in $(seq 1200); do
   xdotool search --onlyvisible --name "^Compute Multi-Values\$" >/dev/null 2>&1 || break
   sleep 0.1
