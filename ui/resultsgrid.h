@@ -96,6 +96,7 @@ private:
     // Puts the selected block, or the current cell where nothing is selected, on
     // the clipboard as TAB-separated text.
     void copySelection();
+    // In table coordinates; the header row belongs to the block after Select All.
     CellBlock selectedBlock() const;
 
     void moveCurrent(Cell cell, Selecting selecting, bool scrollToIt = true);
