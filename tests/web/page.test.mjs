@@ -434,9 +434,9 @@ describe("the web edition in Chromium", () => {
     await page.keyboard.press("Escape");
   });
 
-  test("a sweep of 10^7 points shows its progress and Cancel ends it", async () => {
+  test("a sweep whose every point takes the extended steps shows its progress and Cancel ends it", async () => {
     const { page } = opened;
-    await setFields(page, { Imin: "0", Imax: "10", Iinterval: "0.000001" });
+    await setFields(page, { Imin: "0", Imax: "10", Iinterval: "0.000001", Radius: "1E-200" });
     await page.click("#Button1");
     await page.waitForSelector("#SweepProgress[open]");
     assert.equal(await page.$eval("#SweepProgressCaption", (caption) => caption.textContent), "Compute Multi-Values");
@@ -455,16 +455,42 @@ describe("the web edition in Chromium", () => {
     await page.keyboard.up("Control");
     await page.waitForSelector('#StringGrid1 [aria-rowindex="10000002"]');
     assert.equal(await page.$eval('#StringGrid1 [aria-rowindex="10000002"] .grid-cell', (cell) => cell.textContent), "");
+    await typeInto(page, "Radius", "4.0");
   });
 
-  test("a sweep of 10^8 points is refused before any work with the desktop's memory message", async () => {
+  test("a sweep of 10^8 points completes, and Ctrl+End shows ionetta-cli's last row", async () => {
     const { page } = opened;
-    await setFields(page, { Imin: "0", Imax: "100", Iinterval: "0.000001" });
+    await setFields(page, { Imin: "0", Imax: "1", Iinterval: "0.00000001" });
     await page.click("#Button1");
-    await page.waitForSelector("#ErrorBox[open]");
-    assert.equal(await errorBoxText(page), "Not enough memory for a sweep of 100000001 points.");
+    await waitUntilIdle(page, 120_000);
+    assert.equal(await errorBoxText(page), null);
+    assert.equal(await page.$eval("#StringGrid1", (grid) => grid.getAttribute("aria-rowcount")), "100000002");
+    await page.focus("#StringGrid1");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("End");
+    await page.keyboard.up("Control");
+    const last = '#StringGrid1 [aria-rowindex="100000002"] .grid-cell';
+    await page.waitForFunction((selector) => document.querySelector(selector)?.textContent !== "", {}, last);
+    const shown = await page.$$eval(last, (cells) => cells.map((cell) => cell.textContent).join("\t"));
+    // The same sweep of ionetta-cli, whose file is gigabytes long: only its last line is kept.
+    const options = [];
+    for (const [option, field] of Object.entries(optionFields)) {
+      options.push(option, await fieldText(page, field));
+    }
+    const cliLast = execFileSync("sh", ["-c", '"$0" "$@" sweep | tail -n 1', cli, ...options], { encoding: "utf8" });
+    assert.equal(shown, cliLast.trimEnd());
+    // Its whole text is longer than a browser's clipboard takes: Copy says so.
+    await page.keyboard.down("Control");
+    await page.keyboard.press("a");
+    await page.keyboard.press("c");
+    await page.keyboard.up("Control");
+    await page.waitForSelector("#ErrorBox[open]", { timeout: 120_000 });
+    assert.equal(
+      await errorBoxText(page),
+      "The selection is too large to copy: its text would be longer than the 536870888 characters " +
+        "a browser's clipboard takes. Select fewer rows, or save the table with File › Save.",
+    );
     await closeErrorBox(page);
-    await waitUntilIdle(page);
   });
 
   test("on a narrow screen or at 200 % zoom the window keeps its layout and the page scrolls", async () => {

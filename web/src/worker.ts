@@ -4,7 +4,7 @@
 // sweep runs as slices of points between which the Worker reads its messages, so
 // that Cancel ends it where it stands.
 
-import type { Failure, Reply, Request, SolutionResult, SolutionTexts, TableShape, Texts, WaterItem } from "./protocol";
+import type { CellBlock, Failure, Reply, Request, SolutionResult, SolutionTexts, TableShape, Texts, WaterItem } from "./protocol";
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 let core: CoreModule;
@@ -16,7 +16,11 @@ let busy = false;
 
 // A slice lasts about this long, so that Cancel is answered well within 0.2 s.
 const sliceMilliseconds = 40;
-const resultsPath = "/results.txt";
+// Where File › Save writes the results file: a device of the core's file system
+// that hands the bytes on to a Blob in parts of this size, so that a file of
+// gigabytes is never one buffer here (the browser keeps a large Blob on its disk).
+const resultsDevice = "/dev/results";
+const savePartBytes = 8 << 20;
 
 function post(reply: Reply, transfer: Transferable[] = []): void {
   scope.postMessage(reply, transfer);
@@ -95,8 +99,9 @@ async function sweep(texts: Texts): Promise<void> {
     // Towards the slice that lasts sliceMilliseconds, at most doubling at a time, so
     // that one quick slice on a machine busy with other work cannot make the next
     // one long.
+    // Where whole runs are proven free of failures a slice covers millions of points.
     const scale = Math.min(2, sliceMilliseconds / Math.max(took, 0.5));
-    slice = Math.max(256, Math.min(1 << 20, Math.round(slice * scale)));
+    slice = Math.max(256, Math.min(total, Math.round(slice * scale)));
     post({ kind: "progress", done: first - 1, total });
     await nextTask();
     if (cancelRequested) {
@@ -108,17 +113,64 @@ async function sweep(texts: Texts): Promise<void> {
   done({ error: "", field: "" });
 }
 
+// The results file's bytes as the core writes them, and the Blob parts made of them.
+const saving = { buffer: new Uint8Array(0), filled: 0, parts: [] as Blob[] };
+
+function keepSavedPart(): void {
+  if (saving.filled > 0) {
+    saving.parts.push(new Blob([saving.buffer.subarray(0, saving.filled)]));
+    saving.filled = 0;
+  }
+}
+
+function makeResultsDevice(): void {
+  const device = core.FS.makedev(64, 0);
+  core.FS.registerDevice(device, {
+    write(_stream, buffer, offset, length) {
+      let bytes = new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length);
+      while (bytes.length > 0) {
+        const room = saving.buffer.length - saving.filled;
+        saving.buffer.set(bytes.subarray(0, room), saving.filled);
+        saving.filled += Math.min(room, bytes.length);
+        bytes = bytes.subarray(room);
+        if (saving.filled === saving.buffer.length) {
+          keepSavedPart();
+        }
+      }
+      return length;
+    },
+  });
+  core.FS.mkdev(resultsDevice, device);
+}
+
 function save(texts: Texts): void {
   setTexts(texts);
-  const failure = calculator.saveResults(resultsPath);
-  if (failure.error) {
-    post({ kind: "saved", failure, bytes: null });
-    return;
+  saving.buffer = new Uint8Array(savePartBytes);
+  const failure = calculator.saveResults(resultsDevice);
+  keepSavedPart();
+  const file = failure.error ? null : new Blob(saving.parts, { type: "text/plain;charset=utf-8" });
+  saving.parts = [];
+  saving.buffer = new Uint8Array(0);
+  post({ kind: "saved", failure, file });
+}
+
+// Copy: the block's text from the core in parts, joined here, where the text may
+// be far longer than the core's memory should hold at once.
+function copy(block: CellBlock): void {
+  calculator.beginCopy(block);
+  const parts: string[] = [];
+  for (;;) {
+    const part = calculator.copyPart();
+    if (part.error) {
+      post({ kind: "copied", text: "", error: part.error });
+      return;
+    }
+    if (part.text === "") {
+      break;
+    }
+    parts.push(part.text);
   }
-  const file = core.FS.readFile(resultsPath);
-  core.FS.unlink(resultsPath);
-  const bytes = file.buffer.slice(file.byteOffset, file.byteOffset + file.byteLength) as ArrayBuffer;
-  post({ kind: "saved", failure, bytes }, [bytes]);
+  post({ kind: "copied", text: parts.join(""), error: "" });
 }
 
 function plot(texts: Texts, columns: number): void {
@@ -197,6 +249,7 @@ async function handle(request: Request): Promise<void> {
       core = await createIonettaCore();
       const separator = core.separatorFor(request.localePoint);
       calculator = new core.Calculator(separator);
+      makeResultsDevice();
       fieldNames = vectorToArray(core.fieldNames());
       post({
         kind: "started",
@@ -223,14 +276,16 @@ async function handle(request: Request): Promise<void> {
     case "sweep":
       await sweep(request.texts);
       return;
-    case "cells":
+    case "rows":
       post({
-        kind: "cells",
-        purpose: request.purpose,
-        text: calculator.tabSeparated(request.firstColumn, request.lastColumn, request.firstRow, request.lastRow),
+        kind: "rows",
+        text: calculator.rowLines(request.firstRow, request.lastRow),
         firstRow: request.firstRow,
         lastRow: request.lastRow,
       });
+      return;
+    case "copy":
+      copy(request.block);
       return;
     case "save":
       save(request.texts);
