@@ -220,7 +220,10 @@ export class ResultsGrid {
 
   private render(): void {
     this.spacer.style.height = `${this.spacerHeight()}px`;
+    // The rows lie over the view, clipped to it, so that they never lengthen what
+    // the scroll bar spans.
     this.rowsLayer.style.transform = `translateY(${this.viewport.scrollTop}px)`;
+    this.rowsLayer.style.height = `${this.viewport.clientHeight}px`;
     const first = this.top;
     const last = Math.min(this.shape.rowCount - 1, first + this.visibleRows());
     this.fetch(first, last);
