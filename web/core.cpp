@@ -4,6 +4,7 @@
 // it; every text the page shows of a number, a message or a file comes from here.
 
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <algorithm>
 #include <clocale>
@@ -163,12 +164,6 @@ struct ChargeGroup {
     std::string title;
 };
 
-// A part of a copied block's text, or the error box's text that ends the copy.
-struct CopyPart {
-    std::string text;
-    std::string error;
-};
-
 struct PlotData {
     std::vector<double> xy;  // x0, y0, x1, y1, ...
     double rowsPlotted;
@@ -217,34 +212,42 @@ public:
         return text;
     }
 
-    // Copy: the block's text is handed over part after part (copyPart), each the
-    // lines of the next rows, until an empty part ends it.
+    // Copy: the block's text is handed over part after part, each the lines of the
+    // next rows: copyPart forms the next part, or the error box's text that ends
+    // the copy, and copiedPart shows its bytes until the next call; an empty part
+    // ends the text.
     void beginCopy(const CellBlock& block) {
         m_copy = block;
         m_copyNextRow = block.firstColumn <= block.lastColumn ? block.firstRow : block.lastRow + 1;
         m_copiedLength = 0;
     }
 
-    CopyPart copyPart() {
-        CopyPart part;
+    std::string copyPart() {
+        m_copyPart.clear();
         if (m_copyNextRow > m_copy.lastRow) {
-            return part;
+            return {};
         }
         const int last = static_cast<int>(
             std::min<std::int64_t>(std::int64_t{m_copyNextRow} + copyPartRows - 1, m_copy.lastRow));
-        part.error = runCommand([&] {
-                         appendBlockLines(m_state.table(), m_copy, m_copyNextRow, last, part.text);
-                     }).error;
+        std::string error =
+            runCommand([&] {
+                appendBlockLines(m_state.table(), m_copy, m_copyNextRow, last, m_copyPart);
+            }).error;
         m_copyNextRow = last + 1;
-        m_copiedLength += part.text.size();
-        if (m_copiedLength > longestCopiedText) {
-            part.text.clear();
-            part.error = reportText(copyTooLargeMessage());
+        m_copiedLength += m_copyPart.size();
+        if (error.empty() && m_copiedLength > longestCopiedText) {
+            error = reportText(copyTooLargeMessage());
         }
-        if (!part.error.empty()) {
+        if (!error.empty()) {
+            m_copyPart.clear();
             m_copyNextRow = m_copy.lastRow + 1;
         }
-        return part;
+        return error;
+    }
+
+    emscripten::val copiedPart() const {
+        return emscripten::val(emscripten::typed_memory_view(
+            m_copyPart.size(), reinterpret_cast<const unsigned char*>(m_copyPart.data())));
     }
 
     // File › Save, streamed to `path`: the page's device that hands the bytes on
@@ -283,6 +286,7 @@ private:
     CellBlock m_copy{0, -1, 0, -1};
     int m_copyNextRow = 0;
     std::size_t m_copiedLength = 0;
+    std::string m_copyPart;
     // One thread, the Worker's own: a page has no threads without cross-origin
     // isolation, which a file opened from disk does not have.
     WorkerPool m_plotThreads{1};
@@ -416,9 +420,6 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("lastColumn", &CellBlock::lastColumn)
         .field("firstRow", &CellBlock::firstRow)
         .field("lastRow", &CellBlock::lastRow);
-    value_object<CopyPart>("CopyPart")
-        .field("text", &CopyPart::text)
-        .field("error", &CopyPart::error);
     value_object<SweepStart>("SweepStart")
         .field("outcome", &SweepStart::outcome)
         .field("points", &SweepStart::points);
@@ -488,6 +489,7 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .function("rowLines", &Calculator::rowLines)
         .function("beginCopy", &Calculator::beginCopy)
         .function("copyPart", &Calculator::copyPart)
+        .function("copiedPart", &Calculator::copiedPart)
         .function("saveResults", &Calculator::saveResults)
         .function("hasPlotPoint", &Calculator::hasPlotPoint)
         .function("plot", &Calculator::plot);

@@ -34,7 +34,8 @@ interface CoreCalculator {
   fixedRowCount(): number;
   rowLines(firstRow: number, lastRow: number): string;
   beginCopy(block: { firstColumn: number; lastColumn: number; firstRow: number; lastRow: number }): void;
-  copyPart(): { text: string; error: string };
+  copyPart(): string;
+  copiedPart(): Uint8Array;
   saveResults(path: string): Outcome;
   hasPlotPoint(): boolean;
   plot(columns: number): {

@@ -99,7 +99,7 @@ class Page {
       if (reply.error) {
         void showErrorBox(reply.error);
       } else {
-        void copyText(reply.text);
+        void new Blob(reply.parts).text().then(copyText);
       }
       return;
     }

@@ -93,7 +93,7 @@ export type Reply =
   | { kind: "done"; failure: Failure; texts: Texts; table: TableShape }
   | { kind: "progress"; done: number; total: number }
   | { kind: "rows"; text: string; firstRow: number; lastRow: number }
-  | { kind: "copied"; text: string; error: string }
+  | { kind: "copied"; parts: ArrayBuffer[]; error: string } // the text's UTF-8 bytes in parts
   | { kind: "saved"; failure: Failure; file: Blob | null }
   | {
       kind: "plot";

@@ -154,23 +154,25 @@ function save(texts: Texts): void {
   post({ kind: "saved", failure, file });
 }
 
-// Copy: the block's text from the core in parts, joined here, where the text may
-// be far longer than the core's memory should hold at once.
+// Copy: the block's text from the core in parts, handed on as they are, so that
+// a text far longer than the core's memory should hold at once is never one buffer
+// here.
 function copy(block: CellBlock): void {
   calculator.beginCopy(block);
-  const parts: string[] = [];
+  const parts: ArrayBuffer[] = [];
   for (;;) {
-    const part = calculator.copyPart();
-    if (part.error) {
-      post({ kind: "copied", text: "", error: part.error });
+    const error = calculator.copyPart();
+    if (error) {
+      post({ kind: "copied", parts: [], error });
       return;
     }
-    if (part.text === "") {
+    const part = calculator.copiedPart();
+    if (part.length === 0) {
       break;
     }
-    parts.push(part.text);
+    parts.push(part.slice().buffer);
   }
-  post({ kind: "copied", text: parts.join(""), error: "" });
+  post({ kind: "copied", parts, error: "" }, parts);
 }
 
 function plot(texts: Texts, columns: number): void {
