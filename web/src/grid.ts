@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // StringGrid1: the results table, drawn row by row only where it is seen, so that a
-// table of ten million rows scrolls as a small one does. The cells live in the
-// Worker's table; the grid asks for the rows it shows and for the block it copies.
+// table of any length scrolls as a small one does. The cells live in the Worker's
+// table; the grid asks for the rows it shows and for the block it copies.
 // A current cell, a block selected with the mouse or Shift and the arrow keys,
 // Ctrl+A and Ctrl+C while the grid has the focus, and a context menu with Copy,
 // Select All and Plot…, as the desktop's grid has.

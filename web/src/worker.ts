@@ -18,7 +18,8 @@ let busy = false;
 const sliceMilliseconds = 40;
 // Where File › Save writes the results file: a device of the core's file system
 // that hands the bytes on to a Blob in parts of this size, so that a file of
-// gigabytes is never one buffer here (the browser keeps a large Blob on its disk).
+// gigabytes is never one buffer here (the browser keeps Blobs beyond its memory
+// limit for them on its disk).
 const resultsDevice = "/dev/results";
 const savePartBytes = 8 << 20;
 
@@ -98,8 +99,8 @@ async function sweep(texts: Texts): Promise<void> {
     const took = performance.now() - began;
     // Towards the slice that lasts sliceMilliseconds, at most doubling at a time, so
     // that one quick slice on a machine busy with other work cannot make the next
-    // one long.
-    // Where whole runs are proven free of failures a slice covers millions of points.
+    // one long. Where whole runs are proven free of failures, one slice may cover
+    // the whole sweep; where every point takes the extended steps, a few thousand.
     const scale = Math.min(2, sliceMilliseconds / Math.max(took, 0.5));
     slice = Math.max(256, Math.min(total, Math.round(slice * scale)));
     post({ kind: "progress", done: first - 1, total });
@@ -154,9 +155,9 @@ function save(texts: Texts): void {
   post({ kind: "saved", failure, file });
 }
 
-// Copy: the block's text from the core in parts, handed on as they are, so that
-// a text far longer than the core's memory should hold at once is never one buffer
-// here.
+// Copy: the block's text from the core one part at a time, so that the core never
+// holds more than a part; the parts go to the page as they are, which has the
+// browser decode them into one text.
 function copy(block: CellBlock): void {
   calculator.beginCopy(block);
   const parts: ArrayBuffer[] = [];
