@@ -14,6 +14,8 @@
 
 #include "calc/commands.h"
 #include "files/resultsfile.h"
+#include "platform/parallelsweep.h"
+#include "platform/workerpool.h"
 
 namespace {
 
@@ -74,6 +76,21 @@ void saveTable(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(saveTable)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same save as the window makes it: the sweep's rows formed on a thread a
+// processor while the file is written.
+void saveTableOnAllThreads(benchmark::State& state) {
+    const CalculatorState& swept = sweptState();
+    useLocale(state);
+    const std::string path = outputPath();
+    WorkerPool pool(WorkerPool::processorCount());
+    ParallelSweepEngine rows(pool);
+    for (auto _ : state) {
+        writeResultsFile(swept, path, rows);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(saveTableOnAllThreads)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same bytes into /dev/null: the layer's own share of a save.
 void saveTableToNowhere(benchmark::State& state) {

@@ -14,6 +14,8 @@
 #include <gmp.h>
 #include <mpfr.h>
 
+#include "calc/vectorstate.h"
+
 namespace ionetta {
 
 class Extended {
@@ -151,6 +153,7 @@ inline Extended operator""_ext(const char* text) {
 inline void useProgramEnvironment() {
     mpfr_set_emin(Extended::smallestExponent);
     mpfr_set_emax(Extended::largestExponent);
+    clearVectorUpperHalves();
 }
 
 // The program's main thread starts in this environment, as an x87 starts with the

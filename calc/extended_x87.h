@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "calc/vectorstate.h"
 #include "calc/x87.h"
 
 namespace ionetta {
@@ -90,6 +91,7 @@ constexpr Extended operator""_ext(long double value) {
 
 inline void useProgramEnvironment() {
     x87::useProgramEnvironment();
+    clearVectorUpperHalves();
 }
 
 }  // namespace ionetta

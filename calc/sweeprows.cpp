@@ -22,11 +22,6 @@ PointNumbers computePoint(const SweepRange& range, const ActivityCoefficient& co
     return {roundToDecimals(i1, 8), value};
 }
 
-void writeRow(const PointNumbers& numbers, char separator, SweepRow& row) {
-    writeNumberText(numbers.ionicStrength, separator, row.ionicStrength);
-    writeNumberText(numbers.coefficient, separator, row.coefficient);
-}
-
 FastPoints fastPointsOf(const SweepPlan& plan) {
     return plan.path == PointPath::fastWhereProven
                ? FastPoints(plan.coefficient.ion(), plan.range.min, plan.range.interval)
@@ -64,7 +59,14 @@ FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t
             formed.failure = std::current_exception();
         }
         for (std::int32_t i = 0; i < computed; ++i) {
-            writeRow(numbers[i], plan.separator, rows[formed.count + i]);
+            SweepRow& row = rows[formed.count + i];
+            writeNumberText(numbers[i].ionicStrength, plan.separator, row.ionicStrength);
+            // With four decimals the coefficient changes only every few points.
+            if (i > 0 && numbers[i].coefficient.units == numbers[i - 1].coefficient.units) {
+                row.coefficient = rows[formed.count + i - 1].coefficient;
+            } else {
+                writeNumberText(numbers[i].coefficient, plan.separator, row.coefficient);
+            }
         }
         formed.count += static_cast<std::size_t>(computed);
         if (formed.failure) {

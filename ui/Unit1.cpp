@@ -87,7 +87,12 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
 }
 
 // Defined here, where the pool's type is complete.
-TForm1::~TForm1() = default;
+// The grid and the windows this one owns read the calculator state, which as a
+// member goes before QWidget's destructor would delete them: a shown grid is then
+// still hidden, and repaints its header from the table.
+TForm1::~TForm1() {
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void TForm1::createControls() {
     auto* client = new QWidget(this);
