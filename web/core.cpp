@@ -4,16 +4,14 @@
 // it; every text the page shows of a number, a message or a file comes from here.
 
 #include <emscripten/bind.h>
-#include <emscripten/heap.h>
-#include <fcntl.h>
-#include <malloc.h>
-#include <unistd.h>
+#include <emscripten/val.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/commands.h"
@@ -24,7 +22,6 @@
 #include "calc/solution.h"
 #include "calc/state.h"
 #include "calc/water.h"
-#include "files/ioerror.h"
 #include "files/resultsfile.h"
 #include "platform/workerpool.h"
 #include "plotdata/plotseries.h"
@@ -57,38 +54,82 @@ Outcome runCommand(Command&& command) {
 }
 
 // The page runs a sweep as slices of its points, one command each, and reads its
-// messages (Cancel among them) between them. Every slice reads the same fields and
-// sizes the table alike (the sink's begin), and each point comes from its index
-// alone, so the slices fill the table exactly as one sweep does, and a failing point
-// ends it after every row before it.
-// A slice's engine forms the points [first, last) only, and its sink puts them into
-// the table from point `first` on.
+// messages (Cancel among them) between them. Every slice is the one sweep driver
+// over the same fields, so it sizes the table and writes the header alike; its
+// engine checks only the slice's points and answers as if every point before them
+// had passed. So each slice leaves the table showing the sweep up to the end of the
+// slice (the next slice's plan covers more and replaces it), a failing point ends
+// it exactly where one whole sweep would, and a Cancel between slices leaves the
+// sweep as far as it got.
 class SliceEngine : public SweepEngine {
 public:
-    SliceEngine(std::int32_t first, std::int32_t last) : m_first(first), m_last(last) {}
+    explicit SliceEngine(PointSpan slice) : m_slice(slice) {}
 
-    void formRowsInto(const SweepPlan& plan, SweepSink& sink) override {
+    void formRowsInto(const SweepPlan& plan, PointSpan points, SweepRowSink& sink) override {
+        inOrderSweepEngine().formRowsInto(plan, points, sink);
+    }
+
+    FormedRows checkPoints(const SweepPlan& plan, PointSpan points) override {
         m_points = plan.range.points;
-        const std::int32_t end = std::min<std::int64_t>(m_last, std::int64_t{m_points} + 1);
-        constexpr std::int32_t batch = 4096;
-        std::vector<SweepRow> rows(batch);
-        for (std::int32_t first = m_first; first < end; first += batch) {
-            const std::int32_t last = std::min<std::int64_t>(std::int64_t{first} + batch, end);
-            const FormedRows formed = formSweepRows(plan, first, last, rows);
-            sink.appendRows({rows.data(), formed.count});
-            if (formed.failure) {
-                std::rethrow_exception(formed.failure);
-            }
+        const std::int32_t first = std::max(m_slice.first, points.first);
+        const std::int32_t end = std::min(m_slice.end, points.end);
+        if (first >= end) {
+            return {static_cast<std::size_t>(std::max(0, end - points.first)), {}, 0};
         }
+        FormedRows checked = inOrderSweepEngine().checkPoints(plan, {first, end});
+        checked.count += static_cast<std::size_t>(first - points.first);
+        return checked;
     }
 
     std::int32_t points() const { return m_points; }
 
 private:
-    std::int32_t m_first;
-    std::int32_t m_last;
+    PointSpan m_slice;
     std::int32_t m_points = 0;
 };
+
+// A block of cells in table rows: row 0 is the header row.
+struct CellBlock {
+    int firstColumn;
+    int lastColumn;
+    int firstRow;
+    int lastRow;
+};
+
+// The lines of the block's rows first to last as Copy puts them on the clipboard:
+// its cells separated by TAB, each row ended by a line end, except that a block of
+// one cell is its text alone.
+void appendBlockLines(const ResultsTable& table, const CellBlock& block, int first, int last,
+                      std::string& text) {
+    const bool oneCell = block.firstRow == block.lastRow && block.firstColumn == block.lastColumn;
+    table.readRows(first, last + 1, [&](std::string_view column0, std::string_view column1) {
+        const std::string_view cells[] = {column0, column1};
+        for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
+            if (column != block.firstColumn) {
+                text += '\t';
+            }
+            text += cells[column];
+        }
+        if (!oneCell) {
+            text += '\n';
+        }
+    });
+}
+
+// The longest text a browser's clipboard is handed: Chromium's longest string.
+// (Other browsers hold longer ones.) The copied text is ASCII, a byte a character.
+constexpr std::size_t longestCopiedText = (std::size_t{1} << 29) - 24;
+
+// A copied block is handed to the page in parts of so many rows, so that the core's
+// memory never holds more than one part, however large the block.
+constexpr int copyPartRows = 1 << 16;
+
+std::string copyTooLargeMessage() {
+    return "The selection is too large to copy: its text would be longer than the " +
+           std::to_string(longestCopiedText) +
+           " characters a browser's clipboard takes. Select fewer rows, or save the "
+           "table with File › Save.";
+}
 
 Field fieldNamed(const std::string& name) {
     for (Field field : allFields) {
@@ -152,68 +193,67 @@ public:
     }
 
     SweepStart beginSweep() {
-        // As the window does: a sweep the page cannot hold is refused before the
-        // table is touched. The page's memory is what WebAssembly may still grow to.
-        const std::size_t inUse = static_cast<std::size_t>(mallinfo().uordblks);
-        const std::size_t most = emscripten_get_heap_max();
-        m_state.table().setMemoryBudget(most > inUse ? (most - inUse) / 3 * 2 : 0);
         SweepStart start;
-        start.outcome = runCommand([&] { start.points = sweepSlice(1, 1); });
+        start.outcome = runCommand([&] { start.points = sweepSlice({1, 1}); });
         return start;
     }
 
     Outcome runSweepSlice(std::int32_t first, std::int32_t last) {
-        return runCommand([&] { sweepSlice(first, last); });
+        return runCommand([&] { sweepSlice({first, last}); });
     }
 
     int rowCount() const { return m_state.table().rowCount(); }
     int fixedRowCount() const { return m_state.table().fixedRowCount(); }
 
-    // A block of cells as the grid copies it: cells separated by TAB, each row
-    // ended by a line end; a single cell is its text alone.
-    std::string tabSeparated(int firstColumn, int lastColumn, int firstRow, int lastRow) const {
+    // The lines of rows first to last, both columns, for the grid to show.
+    std::string rowLines(int first, int last) const {
         std::string text;
-        if (firstRow > lastRow || firstColumn > lastColumn) {
-            return text;
-        }
-        const ResultsTable& table = m_state.table();
-        for (int row = firstRow; row <= lastRow; ++row) {
-            for (int column = firstColumn; column <= lastColumn; ++column) {
-                if (column != firstColumn) {
-                    text += '\t';
-                }
-                text += table.cell(column, row);
-            }
-            text += '\n';
-        }
-        if (firstRow == lastRow && firstColumn == lastColumn) {
-            text.pop_back();
-        }
+        appendBlockLines(m_state.table(), {0, 1, first, last}, first, last, text);
         return text;
     }
 
-    // File › Save into the page's memory file system, from where the page hands
-    // the bytes to the browser's download.
+    // Copy: the block's text is handed over part after part, each the lines of the
+    // next rows: copyPart forms the next part, or the error box's text that ends
+    // the copy, and copiedPart shows its bytes until the next call; an empty part
+    // ends the text.
+    void beginCopy(const CellBlock& block) {
+        m_copy = block;
+        m_copyNextRow = block.firstColumn <= block.lastColumn ? block.firstRow : block.lastRow + 1;
+        m_copiedLength = 0;
+    }
+
+    std::string copyPart() {
+        m_copyPart.clear();
+        if (m_copyNextRow > m_copy.lastRow) {
+            return {};
+        }
+        const int last = static_cast<int>(
+            std::min<std::int64_t>(std::int64_t{m_copyNextRow} + copyPartRows - 1, m_copy.lastRow));
+        std::string error =
+            runCommand([&] {
+                appendBlockLines(m_state.table(), m_copy, m_copyNextRow, last, m_copyPart);
+            }).error;
+        m_copyNextRow = last + 1;
+        m_copiedLength += m_copyPart.size();
+        if (error.empty() && m_copiedLength > longestCopiedText) {
+            error = reportText(copyTooLargeMessage());
+        }
+        if (!error.empty()) {
+            m_copyPart.clear();
+            m_copyNextRow = m_copy.lastRow + 1;
+        }
+        return error;
+    }
+
+    emscripten::val copiedPart() const {
+        return emscripten::val(emscripten::typed_memory_view(
+            m_copyPart.size(), reinterpret_cast<const unsigned char*>(m_copyPart.data())));
+    }
+
+    // File › Save, streamed to `path`: the page's device that hands the bytes on
+    // to the download part by part, so no copy of the whole file is ever kept here.
     Outcome saveResults(const std::string& path) {
-        return runCommand([&] {
-            const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (descriptor < 0) {
-                throw IoError("Cannot create", path, errno);
-            }
-            try {
-                ResultsFileWriter writer(descriptor, path);
-                writer.writeParameters(m_state);
-                const ResultsTable& table = m_state.table();
-                for (int row = 0; row < table.rowCount(); ++row) {
-                    writer.writeRow(table.cell(0, row), table.cell(1, row));
-                }
-                writer.commit();
-            } catch (...) {
-                close(descriptor);
-                throw;
-            }
-            close(descriptor);
-        });
+        return runCommand([&] { writeResultsFile(m_state, path); });
     }
 
     bool hasPlotPoint() const { return ionetta::hasPlotPoint(m_state.table(), m_separator); }
@@ -233,16 +273,20 @@ public:
     }
 
 private:
-    // Compute Multi-Values for the points [first, last); the sweep's point count.
-    std::int32_t sweepSlice(std::int32_t first, std::int32_t last) {
-        TableSink table(m_state.table(), first);
-        SliceEngine engine(first, last);
+    // Compute Multi-Values as far as the end of `slice`; the sweep's point count.
+    std::int32_t sweepSlice(PointSpan slice) {
+        TableSink table(m_state.table());
+        SliceEngine engine(slice);
         runSweep(m_state, m_separator, table, engine);
         return engine.points();
     }
 
     char m_separator;
     CalculatorState m_state;
+    CellBlock m_copy{0, -1, 0, -1};
+    int m_copyNextRow = 0;
+    std::size_t m_copiedLength = 0;
+    std::string m_copyPart;
     // One thread, the Worker's own: a page has no threads without cross-origin
     // isolation, which a file opened from disk does not have.
     WorkerPool m_plotThreads{1};
@@ -371,6 +415,11 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     value_object<Outcome>("Outcome")
         .field("error", &Outcome::error)
         .field("field", &Outcome::field);
+    value_object<CellBlock>("CellBlock")
+        .field("firstColumn", &CellBlock::firstColumn)
+        .field("lastColumn", &CellBlock::lastColumn)
+        .field("firstRow", &CellBlock::firstRow)
+        .field("lastRow", &CellBlock::lastRow);
     value_object<SweepStart>("SweepStart")
         .field("outcome", &SweepStart::outcome)
         .field("points", &SweepStart::points);
@@ -437,7 +486,10 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .function("sweepSlice", &Calculator::runSweepSlice)
         .function("rowCount", &Calculator::rowCount)
         .function("fixedRowCount", &Calculator::fixedRowCount)
-        .function("tabSeparated", &Calculator::tabSeparated)
+        .function("rowLines", &Calculator::rowLines)
+        .function("beginCopy", &Calculator::beginCopy)
+        .function("copyPart", &Calculator::copyPart)
+        .function("copiedPart", &Calculator::copiedPart)
         .function("saveResults", &Calculator::saveResults)
         .function("hasPlotPoint", &Calculator::hasPlotPoint)
         .function("plot", &Calculator::plot);

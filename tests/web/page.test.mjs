@@ -434,9 +434,9 @@ describe("the web edition in Chromium", () => {
     await page.keyboard.press("Escape");
   });
 
-  test("a sweep of 10^7 points shows its progress and Cancel ends it", async () => {
+  test("a sweep whose every point takes the extended steps shows its progress and Cancel ends it", async () => {
     const { page } = opened;
-    await setFields(page, { Imin: "0", Imax: "10", Iinterval: "0.000001" });
+    await setFields(page, { Imin: "0", Imax: "10", Iinterval: "0.000001", Radius: "1E-200" });
     await page.click("#Button1");
     await page.waitForSelector("#SweepProgress[open]");
     assert.equal(await page.$eval("#SweepProgressCaption", (caption) => caption.textContent), "Compute Multi-Values");
@@ -455,16 +455,92 @@ describe("the web edition in Chromium", () => {
     await page.keyboard.up("Control");
     await page.waitForSelector('#StringGrid1 [aria-rowindex="10000002"]');
     assert.equal(await page.$eval('#StringGrid1 [aria-rowindex="10000002"] .grid-cell', (cell) => cell.textContent), "");
+    await typeInto(page, "Radius", "4.0");
   });
 
-  test("a sweep of 10^8 points is refused before any work with the desktop's memory message", async () => {
+  test("a sweep that fails in a late slice keeps the earlier table from the failing row on", async () => {
     const { page } = opened;
-    await setFields(page, { Imin: "0", Imax: "100", Iinterval: "0.000001" });
-    await page.click("#Button1");
-    await page.waitForSelector("#ErrorBox[open]");
-    assert.equal(await errorBoxText(page), "Not enough memory for a sweep of 100000001 points.");
+    const parameters = {
+      zvalue: "1", ParamA: "0.5092", ParamB: "0.3286", Radius: "4.0", Ionic_Strength: "0.1", Imin: "0", Iinterval: "0.000001",
+    };
+    await setFields(page, { ...parameters, Imax: "3" });
+    await click(page, "Button1");
+    // B times the size is -1, so the denominator 1 - sqrt(I) is zero at I = 1: point
+    // 1000001, far past the first slices.
+    await setFields(page, { ParamB: "-0.25", Imax: "2" });
+    await click(page, "Button1");
+    const cliRows = (fields) => {
+      const options = Object.entries(optionFields).flatMap(([option, field]) => [option, fields[field]]);
+      const run = spawnSync(cli, [...options, "sweep"], { maxBuffer: 1 << 30 });
+      return { rows: run.stdout.toString("latin1").split("\r\n").slice(7), error: run.stderr.toString("utf8") };
+    };
+    const failing = cliRows({ ...parameters, ParamB: "-0.25", Imax: "2" });
+    assert.equal(await errorBoxText(page), failing.error.trim().replace(/^ionetta-cli: /, ""));
     await closeErrorBox(page);
-    await waitUntilIdle(page);
+    await setFields(page, { ParamB: "0.3286" });
+    assert.equal(await page.$eval("#StringGrid1", (grid) => grid.getAttribute("aria-rowcount")), "2000002");
+    const before = cliRows({ ...parameters, ParamB: "-0.25", Imax: "0.999999" }).rows;
+    const earlier = cliRows({ ...parameters, Imax: "3" }).rows;
+    const expected = [...before.slice(0, 1000001), ...earlier.slice(1000001, 2000002), ""];
+    const saved = (await save(page, downloads)).toString("latin1").split("\r\n").slice(7);
+    assert.equal(saved.length, expected.length);
+    const differing = saved.findIndex((line, row) => line !== expected[row]);
+    assert.equal(differing, -1, `row ${differing}: ${saved[differing]}, not ${expected[differing]}`);
+  });
+
+  test("a sweep of 10^8 points completes, and Ctrl+End shows ionetta-cli's last row", async () => {
+    const { page } = opened;
+    await setFields(page, { Imin: "0", Imax: "1", Iinterval: "0.00000001" });
+    await page.click("#Button1");
+    await waitUntilIdle(page, 120_000);
+    assert.equal(await errorBoxText(page), null);
+    assert.equal(await page.$eval("#StringGrid1", (grid) => grid.getAttribute("aria-rowcount")), "100000002");
+    await page.focus("#StringGrid1");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("End");
+    await page.keyboard.up("Control");
+    const last = '#StringGrid1 [aria-rowindex="100000002"] .grid-cell';
+    await page.waitForFunction((selector) => document.querySelector(selector)?.textContent !== "", {}, last);
+    const shown = await page.$$eval(last, (cells) => cells.map((cell) => cell.textContent).join("\t"));
+    // The same sweep of ionetta-cli, whose file is gigabytes long: only its last line is kept.
+    const options = [];
+    for (const [option, field] of Object.entries(optionFields)) {
+      options.push(option, await fieldText(page, field));
+    }
+    const cliLast = execFileSync("sh", ["-c", '"$0" "$@" sweep | tail -n 1', cli, ...options], { encoding: "utf8" });
+    assert.equal(shown, cliLast.trimEnd());
+    await page.screenshot({ path: join(screenshots, "page-last-row.png") });
+    // The scroll bar stands at its end; the wheel moves the rows by whole rows, as
+    // far as it scrolls a short table; the scroll bar at its top shows the first row.
+    const view = () =>
+      page.$eval("#StringGrid1 .grid-viewport", (viewport) => ({
+        atEnd: Math.abs(viewport.scrollTop + viewport.clientHeight - viewport.scrollHeight) <= 1,
+        lastShown: Number([...viewport.querySelectorAll(".grid-row")].at(-1).getAttribute("aria-rowindex")),
+        firstShown: Number(viewport.querySelector(".grid-row").getAttribute("aria-rowindex")),
+      }));
+    const atLast = await view();
+    assert.deepEqual([atLast.atEnd, atLast.lastShown], [true, 100000002]);
+    const box = await (await page.$("#StringGrid1 .grid-viewport")).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.wheel({ deltaY: -3 * 17 });
+    await page.waitForFunction((before) => {
+      const rows = document.querySelectorAll("#StringGrid1 .grid-viewport .grid-row");
+      return Number(rows[0].getAttribute("aria-rowindex")) === before - 3;
+    }, {}, atLast.firstShown);
+    await page.$eval("#StringGrid1 .grid-viewport", (viewport) => viewport.scrollTo(0, 0));
+    await page.waitForFunction(() => document.querySelector('#StringGrid1 [aria-rowindex="2"] .grid-cell')?.textContent === "0");
+    // Its whole text is longer than a browser's clipboard takes: Copy says so.
+    await page.keyboard.down("Control");
+    await page.keyboard.press("a");
+    await page.keyboard.press("c");
+    await page.keyboard.up("Control");
+    await page.waitForSelector("#ErrorBox[open]", { timeout: 120_000 });
+    assert.equal(
+      await errorBoxText(page),
+      "The selection is too large to copy: its text would be longer than the 536870888 characters " +
+        "a browser's clipboard takes. Select fewer rows, or save the table with File › Save.",
+    );
+    await closeErrorBox(page);
   });
 
   test("on a narrow screen or at 200 % zoom the window keeps its layout and the page scrolls", async () => {

@@ -32,7 +32,10 @@ interface CoreCalculator {
   sweepSlice(first: number, last: number): Outcome;
   rowCount(): number;
   fixedRowCount(): number;
-  tabSeparated(firstColumn: number, lastColumn: number, firstRow: number, lastRow: number): string;
+  rowLines(firstRow: number, lastRow: number): string;
+  beginCopy(block: { firstColumn: number; lastColumn: number; firstRow: number; lastRow: number }): void;
+  copyPart(): string;
+  copiedPart(): Uint8Array;
   saveResults(path: string): Outcome;
   hasPlotPoint(): boolean;
   plot(columns: number): {
@@ -89,8 +92,12 @@ interface CoreModule {
   referenceLines(): CoreVector<string>;
   waterTexts(celsius: number, separator: string): { a: string; b: string; error: string };
   FS: {
-    readFile(path: string): Uint8Array;
-    unlink(path: string): void;
+    makedev(major: number, minor: number): number;
+    registerDevice(
+      device: number,
+      operations: { write(stream: unknown, buffer: Int8Array, offset: number, length: number): number },
+    ): void;
+    mkdev(path: string, device: number): void;
   };
 }
 

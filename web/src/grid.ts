@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // StringGrid1: the results table, drawn row by row only where it is seen, so that a
-// table of ten million rows scrolls as a small one does. The cells live in the
-// Worker's table; the grid asks for the rows it shows and for the block it copies.
+// table of any length scrolls as a small one does. The cells live in the Worker's
+// table; the grid asks for the rows it shows and for the block it copies.
 // A current cell, a block selected with the mouse or Shift and the arrow keys,
 // Ctrl+A and Ctrl+C while the grid has the focus, and a context menu with Copy,
 // Select All and Plot…, as the desktop's grid has.
 
 import { PopupMenu } from "./menu";
-import type { Request, TableShape } from "./protocol";
+import type { CellBlock, Request, TableShape } from "./protocol";
 
 const rowPitch = 17; // 16-pixel rows and a 1-pixel line
-// Browsers cap an element's height; a taller table scrolls in proportion.
+// Browsers cap an element's height (Chromium near 3.3e7 pixels, Firefox near 1.8e7),
+// so a taller table's scroll bar spans this height and stands for the rows in
+// proportion. The grid itself keeps which row is shown first, so a key or the wheel
+// moves by whole rows however long the table, and the last row can always be shown.
 const tallestSpacer = 8_000_000;
+// Rows are asked of the Worker in blocks of this many; only the blocks near the
+// view are kept.
 const fetchBlock = 512;
+const keptBlocks = 16;
 
 interface Cell {
   column: number;
@@ -24,13 +30,17 @@ export class ResultsGrid {
   // Whether Plot… has any row to draw, asked of the core when the menu opens.
   askPlotAvailable: (answer: (available: boolean) => void) => void = (answer) => answer(false);
   private shape: TableShape = { rowCount: 5, fixedRowCount: 1 };
-  private cells = new Map<number, [string, string]>();
-  private requested = new Set<number>();
+  // The blocks of rows asked for, by block number: their texts once they came.
+  private blocks = new Map<number, Array<[string, string]> | null>();
   // Nothing is read before the core is ready.
   private beingWritten = true;
   private current: Cell = { column: 0, row: 1 };
   private anchor: Cell = { column: 0, row: 1 };
   private allSelected = false;
+  // The first body row shown, and the scroll position that shows it.
+  private top = 1;
+  private shownScrollTop = 0;
+  private wheelRows = 0;
   private readonly header: HTMLElement;
   private readonly viewport: HTMLElement;
   private readonly spacer: HTMLElement;
@@ -54,7 +64,8 @@ export class ResultsGrid {
     this.rowsLayer.setAttribute("role", "rowgroup");
     this.viewport.append(this.spacer, this.rowsLayer);
     element.append(this.header, this.viewport);
-    this.viewport.addEventListener("scroll", () => this.render());
+    this.viewport.addEventListener("scroll", () => this.scrolled());
+    this.viewport.addEventListener("wheel", (event) => this.wheel(event), { passive: false });
     element.addEventListener("keydown", (event) => this.key(event));
     element.addEventListener("mousedown", (event) => this.mouseDown(event));
     document.addEventListener("mousemove", (event) => this.mouseMove(event));
@@ -71,16 +82,15 @@ export class ResultsGrid {
     this.shape = shape;
     this.element.setAttribute("aria-rowcount", String(shape.rowCount));
     if (changed) {
-      this.cells.clear();
-      this.requested.clear();
+      this.blocks.clear();
       this.allSelected = false;
       const column = this.current.column;
       this.current = { column, row: this.firstBodyRow() };
       this.anchor = { ...this.current };
-      this.viewport.scrollTop = 0;
+      this.showFrom(this.firstBodyRow());
     }
     this.clampCurrent();
-    this.render();
+    this.showFrom(this.top);
   }
 
   // While a sweep writes the table the grid neither reads nor redraws it.
@@ -88,23 +98,27 @@ export class ResultsGrid {
     this.beingWritten = written;
   }
 
-  receiveCells(firstRow: number, lastRow: number, text: string): void {
+  receiveRows(firstRow: number, lastRow: number, text: string): void {
+    const block = Math.floor(firstRow / fetchBlock);
+    if (!this.blocks.has(block)) {
+      return;
+    }
     const lines = text.split("\n");
+    const rows: Array<[string, string]> = [];
     for (let row = firstRow; row <= lastRow; ++row) {
       const [first = "", second = ""] = (lines[row - firstRow] ?? "").split("\t");
-      this.cells.set(row, [first, second]);
+      rows.push([first, second]);
     }
+    this.blocks.set(block, rows);
     this.render();
   }
 
   // The block Copy takes, in table rows: Select All's includes the header row.
-  selectedBlock(): Request & { kind: "cells" } {
+  selectedBlock(): CellBlock {
     if (this.allSelected) {
-      return { kind: "cells", purpose: "copy", firstColumn: 0, lastColumn: 1, firstRow: 0, lastRow: this.shape.rowCount - 1 };
+      return { firstColumn: 0, lastColumn: 1, firstRow: 0, lastRow: this.shape.rowCount - 1 };
     }
     return {
-      kind: "cells",
-      purpose: "copy",
       firstColumn: Math.min(this.anchor.column, this.current.column),
       lastColumn: Math.max(this.anchor.column, this.current.column),
       firstRow: Math.min(this.anchor.row, this.current.row),
@@ -124,7 +138,7 @@ export class ResultsGrid {
     if (this.beingWritten) {
       return;
     }
-    this.send(this.selectedBlock());
+    this.send({ kind: "copy", block: this.selectedBlock() });
   }
 
   // --- Geometry ---------------------------------------------------------------------
@@ -141,45 +155,79 @@ export class ResultsGrid {
     return Math.max(1, Math.floor(this.viewport.clientHeight / rowPitch));
   }
 
+  // The body rows below the view when the first one is shown.
+  private hiddenRows(): number {
+    return Math.max(0, this.bodyRows() - this.visibleRows());
+  }
+
   private spacerHeight(): number {
     return Math.min(this.bodyRows() * rowPitch, tallestSpacer);
   }
 
-  // The first body row shown, from the scroll position.
-  private topRow(): number {
-    const scrollable = this.spacerHeight() - this.viewport.clientHeight;
-    const hidden = Math.max(0, this.bodyRows() - this.visibleRows());
-    if (scrollable <= 0 || hidden === 0) {
-      return this.shape.fixedRowCount;
+  private scrollable(): number {
+    return Math.max(0, this.spacerHeight() - this.viewport.clientHeight);
+  }
+
+  // The scroll bar moved by the user: the first row shown from its position.
+  private scrolled(): void {
+    const scrollTop = this.viewport.scrollTop;
+    if (Math.abs(scrollTop - this.shownScrollTop) >= 1) {
+      const fraction = this.scrollable() > 0 ? Math.min(1, scrollTop / this.scrollable()) : 0;
+      this.top = this.firstBodyRow() + Math.round(fraction * this.hiddenRows());
+      this.shownScrollTop = scrollTop;
     }
-    const fraction = Math.min(1, this.viewport.scrollTop / scrollable);
-    return this.shape.fixedRowCount + Math.round(fraction * hidden);
+    this.render();
+  }
+
+  // Shows `row` as the first body row (or as near as the table's end allows), with
+  // the scroll bar where it stands for it.
+  private showFrom(row: number): void {
+    const hidden = this.hiddenRows();
+    this.top = Math.max(this.firstBodyRow(), Math.min(row, this.firstBodyRow() + hidden));
+    this.spacer.style.height = `${this.spacerHeight()}px`;
+    const fraction = hidden > 0 ? (this.top - this.firstBodyRow()) / hidden : 0;
+    this.viewport.scrollTop = fraction * this.scrollable();
+    this.shownScrollTop = this.viewport.scrollTop;
+    this.render();
   }
 
   private scrollToRow(row: number): void {
-    const top = this.topRow();
     const visible = this.visibleRows();
-    if (row >= top && row < top + visible) {
+    if (row < this.top) {
+      this.showFrom(row);
+    } else if (row >= this.top + visible) {
+      this.showFrom(row - visible + 1);
+    }
+  }
+
+  // The wheel moves the rows as far as it would scroll a short table, by whole rows.
+  private wheel(event: WheelEvent): void {
+    if (event.deltaY === 0 || event.ctrlKey) {
       return;
     }
-    const hidden = Math.max(1, this.bodyRows() - visible);
-    const wanted = row < top ? row : row - visible + 1;
-    const fraction = (wanted - this.shape.fixedRowCount) / hidden;
-    const scrollable = this.spacerHeight() - this.viewport.clientHeight;
-    this.viewport.scrollTop = Math.max(0, fraction * scrollable);
+    const perUnit = [1 / rowPitch, 1, this.visibleRows()][event.deltaMode] ?? 1;
+    this.wheelRows += event.deltaY * perUnit;
+    const rows = Math.trunc(this.wheelRows);
+    this.wheelRows -= rows;
+    const top = this.top;
+    this.showFrom(top + rows);
+    if (this.top !== top || rows === 0) {
+      event.preventDefault();
+    }
   }
 
   // --- Drawing -------------------------------------------------------------------------
 
   private render(): void {
     this.spacer.style.height = `${this.spacerHeight()}px`;
+    // The rows lie over the view, clipped to it, so that they never lengthen what
+    // the scroll bar spans.
     this.rowsLayer.style.transform = `translateY(${this.viewport.scrollTop}px)`;
-    const first = this.topRow();
+    this.rowsLayer.style.height = `${this.viewport.clientHeight}px`;
+    const first = this.top;
     const last = Math.min(this.shape.rowCount - 1, first + this.visibleRows());
     this.fetch(first, last);
-    this.header.replaceChildren(
-      ...(this.shape.fixedRowCount > 0 ? [this.rowElement(0, true)] : []),
-    );
+    this.header.replaceChildren(...(this.shape.fixedRowCount > 0 ? [this.rowElement(0, true)] : []));
     const rows: HTMLElement[] = [];
     for (let row = first; row <= last; ++row) {
       rows.push(this.rowElement(row, false));
@@ -192,7 +240,7 @@ export class ResultsGrid {
     element.className = fixed ? "grid-row fixed" : "grid-row";
     element.setAttribute("role", "row");
     element.setAttribute("aria-rowindex", String(row + 1));
-    const texts = this.cells.get(row);
+    const texts = this.blocks.get(Math.floor(row / fetchBlock))?.[row % fetchBlock];
     for (let column = 0; column < 2; ++column) {
       const cell = document.createElement("div");
       cell.className = "grid-cell";
@@ -223,20 +271,33 @@ export class ResultsGrid {
     return column >= block.firstColumn && column <= block.lastColumn && row >= block.firstRow && row <= block.lastRow;
   }
 
+  // Asks for the blocks of rows first to last (and the header's) not asked for yet;
+  // blocks far from the view are forgotten, so that scrolling through a table of
+  // any length keeps only a few of its rows here.
   private fetch(first: number, last: number): void {
     if (this.beingWritten) {
       return;
     }
-    const wanted = [0, ...range(Math.floor(first / fetchBlock), Math.floor(last / fetchBlock))];
-    for (const block of new Set(wanted)) {
-      if (this.requested.has(block)) {
+    const wanted = new Set([0]);
+    for (let block = Math.floor(first / fetchBlock); block <= Math.floor(last / fetchBlock); ++block) {
+      wanted.add(block);
+    }
+    if (this.blocks.size + wanted.size > keptBlocks) {
+      for (const block of this.blocks.keys()) {
+        if (!wanted.has(block)) {
+          this.blocks.delete(block);
+        }
+      }
+    }
+    for (const block of wanted) {
+      if (this.blocks.has(block)) {
         continue;
       }
-      this.requested.add(block);
       const firstRow = block * fetchBlock;
       const lastRow = Math.min(this.shape.rowCount - 1, firstRow + fetchBlock - 1);
       if (firstRow <= lastRow) {
-        this.send({ kind: "cells", purpose: "show", firstColumn: 0, lastColumn: 1, firstRow, lastRow });
+        this.blocks.set(block, null);
+        this.send({ kind: "rows", firstRow, lastRow });
       }
     }
   }
@@ -346,12 +407,4 @@ export class ResultsGrid {
       "gridMenu",
     ).openAt(x, y);
   }
-}
-
-function range(first: number, last: number): number[] {
-  const numbers: number[] = [];
-  for (let n = first; n <= last; ++n) {
-    numbers.push(n);
-  }
-  return numbers;
 }

@@ -71,7 +71,7 @@ class Page {
     const url = URL.createObjectURL(new Blob([workerSource], { type: "text/javascript" }));
     this.worker = new Worker(url);
     this.worker.onmessage = (event: MessageEvent<Reply>) => this.receive(event.data);
-    this.grid = new ResultsGrid(byId("StringGrid1"), (request) => this.cells(request));
+    this.grid = new ResultsGrid(byId("StringGrid1"), (request) => this.worker.postMessage(request));
     this.grid.onPlot = () => this.showPlot();
     this.grid.askPlotAvailable = (answer) => {
       if (this.running) {
@@ -91,11 +91,15 @@ class Page {
       this.onProgress?.(reply.done, reply.total);
       return;
     }
-    if (reply.kind === "cells") {
-      if (reply.purpose === "copy") {
-        void copyText(reply.text);
+    if (reply.kind === "rows") {
+      this.grid.receiveRows(reply.firstRow, reply.lastRow, reply.text);
+      return;
+    }
+    if (reply.kind === "copied") {
+      if (reply.error) {
+        void showErrorBox(reply.error);
       } else {
-        this.grid.receiveCells(reply.firstRow, reply.lastRow, reply.text);
+        void new Blob(reply.parts).text().then(copyText);
       }
       return;
     }
@@ -104,10 +108,6 @@ class Page {
 
   private request(request: Request, answer: (reply: Reply) => void): void {
     this.pending.push(answer);
-    this.worker.postMessage(request);
-  }
-
-  private cells(request: Request): void {
     this.worker.postMessage(request);
   }
 
@@ -212,11 +212,11 @@ class Page {
       if (reply.kind !== "saved") {
         return;
       }
-      if (reply.failure.error || !reply.bytes) {
+      if (reply.failure.error || !reply.file) {
         void this.report(reply.failure);
         return;
       }
-      download(new Blob([reply.bytes], { type: "text/plain;charset=utf-8" }), "results.txt");
+      download(reply.file, "results.txt");
     });
   }
 

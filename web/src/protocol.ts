@@ -52,19 +52,21 @@ export interface TableShape {
   fixedRowCount: number;
 }
 
+// A block of cells in table rows: row 0 is the header row.
+export interface CellBlock {
+  firstColumn: number;
+  lastColumn: number;
+  firstRow: number;
+  lastRow: number;
+}
+
 export type Request =
   | { kind: "start"; localePoint: string }
   | { kind: "calculate"; texts: Texts }
   | { kind: "sweep"; texts: Texts }
   | { kind: "cancel" }
-  | {
-      kind: "cells";
-      purpose: "show" | "copy";
-      firstColumn: number;
-      lastColumn: number;
-      firstRow: number;
-      lastRow: number;
-    }
+  | { kind: "rows"; firstRow: number; lastRow: number } // both columns, to show
+  | { kind: "copy"; block: CellBlock }
   | { kind: "save"; texts: Texts }
   | { kind: "plot"; texts: Texts; columns: number }
   | { kind: "water"; celsius: number }
@@ -90,8 +92,9 @@ export type Reply =
     }
   | { kind: "done"; failure: Failure; texts: Texts; table: TableShape }
   | { kind: "progress"; done: number; total: number }
-  | { kind: "cells"; purpose: "show" | "copy"; text: string; firstRow: number; lastRow: number }
-  | { kind: "saved"; failure: Failure; bytes: ArrayBuffer | null }
+  | { kind: "rows"; text: string; firstRow: number; lastRow: number }
+  | { kind: "copied"; parts: ArrayBuffer[]; error: string } // the text's UTF-8 bytes in parts
+  | { kind: "saved"; failure: Failure; file: Blob | null }
   | {
       kind: "plot";
       xy: Float64Array;

@@ -4,7 +4,7 @@
 // sweep runs as slices of points between which the Worker reads its messages, so
 // that Cancel ends it where it stands.
 
-import type { Failure, Reply, Request, SolutionResult, SolutionTexts, TableShape, Texts, WaterItem } from "./protocol";
+import type { CellBlock, Failure, Reply, Request, SolutionResult, SolutionTexts, TableShape, Texts, WaterItem } from "./protocol";
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 let core: CoreModule;
@@ -16,7 +16,12 @@ let busy = false;
 
 // A slice lasts about this long, so that Cancel is answered well within 0.2 s.
 const sliceMilliseconds = 40;
-const resultsPath = "/results.txt";
+// Where File › Save writes the results file: a device of the core's file system
+// that hands the bytes on to a Blob in parts of this size, so that a file of
+// gigabytes is never one buffer here (the browser keeps Blobs beyond its memory
+// limit for them on its disk).
+const resultsDevice = "/dev/results";
+const savePartBytes = 8 << 20;
 
 function post(reply: Reply, transfer: Transferable[] = []): void {
   scope.postMessage(reply, transfer);
@@ -94,9 +99,10 @@ async function sweep(texts: Texts): Promise<void> {
     const took = performance.now() - began;
     // Towards the slice that lasts sliceMilliseconds, at most doubling at a time, so
     // that one quick slice on a machine busy with other work cannot make the next
-    // one long.
+    // one long. Where whole runs are proven free of failures, one slice may cover
+    // the whole sweep; where every point takes the extended steps, a few thousand.
     const scale = Math.min(2, sliceMilliseconds / Math.max(took, 0.5));
-    slice = Math.max(256, Math.min(1 << 20, Math.round(slice * scale)));
+    slice = Math.max(256, Math.min(total, Math.round(slice * scale)));
     post({ kind: "progress", done: first - 1, total });
     await nextTask();
     if (cancelRequested) {
@@ -108,17 +114,66 @@ async function sweep(texts: Texts): Promise<void> {
   done({ error: "", field: "" });
 }
 
+// The results file's bytes as the core writes them, and the Blob parts made of them.
+const saving = { buffer: new Uint8Array(0), filled: 0, parts: [] as Blob[] };
+
+function keepSavedPart(): void {
+  if (saving.filled > 0) {
+    saving.parts.push(new Blob([saving.buffer.subarray(0, saving.filled)]));
+    saving.filled = 0;
+  }
+}
+
+function makeResultsDevice(): void {
+  const device = core.FS.makedev(64, 0);
+  core.FS.registerDevice(device, {
+    write(_stream, buffer, offset, length) {
+      let bytes = new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length);
+      while (bytes.length > 0) {
+        const room = saving.buffer.length - saving.filled;
+        saving.buffer.set(bytes.subarray(0, room), saving.filled);
+        saving.filled += Math.min(room, bytes.length);
+        bytes = bytes.subarray(room);
+        if (saving.filled === saving.buffer.length) {
+          keepSavedPart();
+        }
+      }
+      return length;
+    },
+  });
+  core.FS.mkdev(resultsDevice, device);
+}
+
 function save(texts: Texts): void {
   setTexts(texts);
-  const failure = calculator.saveResults(resultsPath);
-  if (failure.error) {
-    post({ kind: "saved", failure, bytes: null });
-    return;
+  saving.buffer = new Uint8Array(savePartBytes);
+  const failure = calculator.saveResults(resultsDevice);
+  keepSavedPart();
+  const file = failure.error ? null : new Blob(saving.parts, { type: "text/plain;charset=utf-8" });
+  saving.parts = [];
+  saving.buffer = new Uint8Array(0);
+  post({ kind: "saved", failure, file });
+}
+
+// Copy: the block's text from the core one part at a time, so that the core never
+// holds more than a part; the parts go to the page as they are, which has the
+// browser decode them into one text.
+function copy(block: CellBlock): void {
+  calculator.beginCopy(block);
+  const parts: ArrayBuffer[] = [];
+  for (;;) {
+    const error = calculator.copyPart();
+    if (error) {
+      post({ kind: "copied", parts: [], error });
+      return;
+    }
+    const part = calculator.copiedPart();
+    if (part.length === 0) {
+      break;
+    }
+    parts.push(part.slice().buffer);
   }
-  const file = core.FS.readFile(resultsPath);
-  core.FS.unlink(resultsPath);
-  const bytes = file.buffer.slice(file.byteOffset, file.byteOffset + file.byteLength) as ArrayBuffer;
-  post({ kind: "saved", failure, bytes }, [bytes]);
+  post({ kind: "copied", parts, error: "" }, parts);
 }
 
 function plot(texts: Texts, columns: number): void {
@@ -197,6 +252,7 @@ async function handle(request: Request): Promise<void> {
       core = await createIonettaCore();
       const separator = core.separatorFor(request.localePoint);
       calculator = new core.Calculator(separator);
+      makeResultsDevice();
       fieldNames = vectorToArray(core.fieldNames());
       post({
         kind: "started",
@@ -223,14 +279,16 @@ async function handle(request: Request): Promise<void> {
     case "sweep":
       await sweep(request.texts);
       return;
-    case "cells":
+    case "rows":
       post({
-        kind: "cells",
-        purpose: request.purpose,
-        text: calculator.tabSeparated(request.firstColumn, request.lastColumn, request.firstRow, request.lastRow),
+        kind: "rows",
+        text: calculator.rowLines(request.firstRow, request.lastRow),
         firstRow: request.firstRow,
         lastRow: request.lastRow,
       });
+      return;
+    case "copy":
+      copy(request.block);
       return;
     case "save":
       save(request.texts);
