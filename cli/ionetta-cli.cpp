@@ -73,6 +73,12 @@ public:
     }
 
     void commit() { m_writer->commit(); }
+    // After a failure, which may come before the sweep began.
+    void commitIfBegun() {
+        if (m_writer) {
+            m_writer->commit();
+        }
+    }
 
 private:
     void appendRows(std::span<const ionetta::SweepRow> rows) override {
@@ -109,7 +115,17 @@ void runSweep(const Request& request, char separator) {
     const unsigned threads = request.threads.value_or(ionetta::WorkerPool::processorCount());
     ionetta::WorkerPool pool(std::min(threads, ionetta::cli::maxThreads));
     ionetta::ParallelSweepEngine engine(pool);
-    ionetta::runSweep(request.state, separator, file, engine);
+    try {
+        ionetta::runSweep(request.state, separator, file, engine);
+    } catch (const ionetta::Error&) {
+        // Standard output already holds the rows that filled the buffer; the rest of
+        // the rows before the failing point follow, so that it ends with whole rows,
+        // as the window's table keeps them. A file is left as it was.
+        if (!request.output) {
+            file.commitIfBegun();
+        }
+        throw;
+    }
     file.commit();
 }
 
