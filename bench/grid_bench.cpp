@@ -26,8 +26,10 @@
 #include <utility>
 
 #include "calc/commands.h"
+#include "calc/numberwriting.h"
 #include "calc/resultstable.h"
 #include "files/foldermemory.h"
+#include "platform/parallelsweep.h"
 #include "platform/workerpool.h"
 #include "plotdata/plotseries.h"
 #include "ui/Unit1.h"
@@ -44,12 +46,19 @@ void prepareSweep(ionetta::CalculatorState& calculator, const std::string& imax,
     calculator.setText(ionetta::Field::Iinterval, interval);
 }
 
+// A sweep of `points` points from 0 in steps of 0.0000001, ionic strengths as a
+// chemist sweeps them.
+void prepareSweepOfPoints(ionetta::CalculatorState& calculator, std::int64_t points) {
+    prepareSweep(calculator, ionetta::writeNumberText(static_cast<double>(points - 1) / 1e7, '.'),
+                 "0.0000001");
+}
+
 void BM_showSweptTable(benchmark::State& state) {
     const auto points = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
         ionetta::CalculatorState calculator;
-        prepareSweep(calculator, std::to_string(points - 1), "1");
+        prepareSweepOfPoints(calculator, points);
         ionetta::ui::ResultsGrid grid(calculator.table());
         grid.resize(266, 353);
         grid.show();
@@ -98,9 +107,12 @@ BENCHMARK(BM_walkLongTable)->Arg(100'000'002)->Unit(benchmark::kMillisecond);
 void BM_copyWholeTable(benchmark::State& state) {
     const auto points = state.range(0);
     ionetta::CalculatorState calculator;
-    prepareSweep(calculator, std::to_string(points - 1), "1");
+    prepareSweepOfPoints(calculator, points);
     ionetta::sweep(calculator, '.');
-    ionetta::ui::ResultsGrid grid(calculator.table());
+    // The rows formed on a thread a processor, as the window's grid has them.
+    ionetta::WorkerPool pool(ionetta::WorkerPool::processorCount());
+    ionetta::ParallelSweepEngine rows(pool);
+    ionetta::ui::ResultsGrid grid(calculator.table(), nullptr, rows);
     grid.showTable();
     QAction* copy = grid.findChild<QAction*>(QStringLiteral("copyAction"));
     QAction* selectAll = grid.findChild<QAction*>(QStringLiteral("selectAllAction"));
@@ -126,7 +138,7 @@ void BM_readPlotSeries(benchmark::State& state) {
     const auto points = state.range(0);
     ionetta::WorkerPool pool(state.range(1) == 1 ? 1 : ionetta::WorkerPool::processorCount());
     ionetta::CalculatorState calculator;
-    prepareSweep(calculator, std::to_string(points - 1), "1");
+    prepareSweepOfPoints(calculator, points);
     ionetta::sweep(calculator, '.');
     for (auto _ : state) {
         const auto series = ionetta::readPlotSeries(calculator.table(), '.', 3840, pool);
@@ -149,7 +161,7 @@ void BM_plotTable(benchmark::State& state) {
     const bool open = state.range(1) == 1;
     ionetta::WorkerPool pool(ionetta::WorkerPool::processorCount());
     ionetta::CalculatorState calculator;
-    prepareSweep(calculator, std::to_string(points - 1), "1");
+    prepareSweepOfPoints(calculator, points);
     ionetta::sweep(calculator, '.');
     const auto separator = [] { return '.'; };
     std::unique_ptr<ionetta::ui::PlotWindow> window;

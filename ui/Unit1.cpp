@@ -61,7 +61,8 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
       m_folderMemory(folderMemory),
       m_separator(ionetta::ui::decimalSeparatorOf(QLocale::system())),
       m_state(m_separator),
-      m_sweepThreads(std::make_unique<ionetta::WorkerPool>(ionetta::WorkerPool::processorCount())) {
+      m_sweepThreads(std::make_unique<ionetta::WorkerPool>(ionetta::WorkerPool::processorCount())),
+      m_tableRows(std::make_unique<ionetta::ParallelSweepEngine>(*m_sweepThreads)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Activity Coeffs using Extended Debye-Huckel"));
     setWindowIcon(ionetta::ui::programIcon());
@@ -134,8 +135,8 @@ void TForm1::createControls() {
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label11->setPalette(blue);
 
-    StringGrid1 =
-        named(new ionetta::ui::ResultsGrid(m_state.table(), client), QStringLiteral("StringGrid1"));
+    StringGrid1 = named(new ionetta::ui::ResultsGrid(m_state.table(), client, *m_tableRows),
+                        QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(384, 0, 266, clientHeight);
 }
 
@@ -276,9 +277,7 @@ void TForm1::Save1Click() {
             return;
         }
         m_lastSavePath = SaveDialog1->selectedFiles().constFirst();
-        // The rows of a long sweep are formed on all the threads.
-        ionetta::ParallelSweepEngine rows(*m_sweepThreads);
-        ionetta::saveResults(m_state, m_folderMemory, m_lastSavePath.toStdString(), rows);
+        ionetta::saveResults(m_state, m_folderMemory, m_lastSavePath.toStdString(), *m_tableRows);
     });
 }
 

@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace ionetta {
 class FolderMemory;
+class ParallelSweepEngine;
 class WorkerPool;
 }  // namespace ionetta
 
@@ -106,6 +107,8 @@ private:
     std::vector<std::pair<ionetta::Field, QLineEdit*>> m_fieldEdits;
     // The threads a sweep's points are formed on, one per processor.
     std::unique_ptr<ionetta::WorkerPool> m_sweepThreads;
+    // The table's rows formed on those threads for Copy and Save.
+    std::unique_ptr<ionetta::ParallelSweepEngine> m_tableRows;
 };
 
 extern TForm1* Form1;

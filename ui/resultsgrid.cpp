@@ -76,9 +76,10 @@ private:
     bool m_readsHeld = false;
 };
 
-ResultsGrid::ResultsGrid(const ResultsTable& table, QWidget* parent)
+ResultsGrid::ResultsGrid(const ResultsTable& table, QWidget* parent, SweepEngine& rowFormer)
     : QAbstractScrollArea(parent),
       m_table(table),
+      m_rowFormer(rowFormer),
       m_headerModel(new HeaderRowModel(table, this)),
       m_header(new QHeaderView(Qt::Horizontal, this)),
       m_fixedRows(fixedRowsOf(table)),
@@ -163,7 +164,7 @@ void ResultsGrid::copySelection() {
         return;
     }
     QGuiApplication::clipboard()->setMimeData(
-        tabSeparatedMimeData(tabSeparatedText(m_table, block)));
+        tabSeparatedMimeData(tabSeparatedText(m_table, block, m_rowFormer)));
 }
 
 void ResultsGrid::showTable() {

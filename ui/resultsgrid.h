@@ -37,7 +37,9 @@ class ResultsGrid : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    explicit ResultsGrid(const ResultsTable& table, QWidget* parent = nullptr);
+    // Copy forms a sweep's rows on `rowFormer`'s threads.
+    explicit ResultsGrid(const ResultsTable& table, QWidget* parent = nullptr,
+                         SweepEngine& rowFormer = inOrderSweepEngine());
 
     // Plot… is offered only while this says the table holds points to plot.
     void setPlotAvailable(std::function<bool()> available) {
@@ -134,6 +136,7 @@ private:
     void paintGridLines(QPainter& painter, const QRect& dirty, int firstRow, int lastRow) const;
 
     const ResultsTable& m_table;
+    SweepEngine& m_rowFormer;
     HeaderRowModel* m_headerModel;
     QHeaderView* m_header;
     int m_fixedRows;

@@ -3,39 +3,71 @@
 
 #include <QMimeData>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 #include "calc/resultstable.h"
 
 namespace ionetta::ui {
+
+namespace {
+
+// The block's text, written row by row into one buffer that grows by doubling. A
+// row is at most two texts of a sweep's 24 bytes and their separators, so each row
+// asks for room once.
+class BlockText {
+public:
+    explicit BlockText(qsizetype rows) : m_text(rows * usualRowBytes, Qt::Uninitialized) {}
+
+    void addRow(const std::string_view* cells, int count) {
+        qsizetype needed = count;
+        for (int i = 0; i < count; ++i) {
+            needed += static_cast<qsizetype>(cells[i].size());
+        }
+        if (m_used + needed > m_text.size()) {
+            m_text.resize(std::max(2 * m_text.size(), m_used + needed));
+        }
+        char* out = m_text.data() + m_used;
+        for (int i = 0; i < count; ++i) {
+            std::memcpy(out, cells[i].data(), cells[i].size());
+            out += cells[i].size();
+            *out++ = i + 1 < count ? '\t' : '\n';
+        }
+        m_used += needed;
+    }
+
+    QByteArray take(bool dropLastLineEnd) && {
+        m_text.resize(m_used - (dropLastLineEnd && m_used > 0 ? 1 : 0));
+        return std::move(m_text);
+    }
+
+private:
+    // A sweep's row of both columns is some 20 bytes.
+    static constexpr qsizetype usualRowBytes = 20;
+
+    QByteArray m_text;
+    qsizetype m_used = 0;
+};
+
+}  // namespace
 
 QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block,
                             SweepEngine& engine) {
     if (block.firstRow > block.lastRow || block.firstColumn > block.lastColumn) {
         return {};
     }
-    // A sweep's rows are at most 24 bytes a cell; reserving for the usual ones spares
-    // a ten-million-row block most of its regrowth.
-    constexpr qsizetype usualRowBytes = 20;
-    QByteArray text;
-    text.reserve(qsizetype{block.lastRow - block.firstRow + 1} * usualRowBytes);
+    BlockText text(qsizetype{block.lastRow} - block.firstRow + 1);
+    const int columns = block.lastColumn - block.firstColumn + 1;
     table.readRows(
         block.firstRow, block.lastRow + 1,
-        [&text, &block](std::string_view first, std::string_view second) {
+        [&](std::string_view first, std::string_view second) {
             const std::string_view cells[] = {first, second};
-            for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
-                if (column != block.firstColumn) {
-                    text.append('\t');
-                }
-                const std::string_view cell = cells[column];
-                text.append(cell.data(), static_cast<qsizetype>(cell.size()));
-            }
-            text.append('\n');
+            text.addRow(cells + block.firstColumn, columns);
         },
         engine);
-    const bool oneCell = block.firstRow == block.lastRow && block.firstColumn == block.lastColumn;
-    if (oneCell) {
-        text.chop(1);
-    }
-    return text;
+    const bool oneCell = block.firstRow == block.lastRow && columns == 1;
+    return std::move(text).take(oneCell);
 }
 
 QMimeData* tabSeparatedMimeData(const QByteArray& text) {
