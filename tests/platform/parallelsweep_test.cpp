@@ -304,6 +304,29 @@ TEST(ParallelSweep, FormsAndChecksAnyRunOfPoints) {
     }
 }
 
+// A sweep cancelled before its first chunk is sized and headed as it asked, and
+// shows the earlier sweep's rows from its first row on. (Cancels at later chunks are
+// tried above through a sink, which the table's check shares.)
+TEST(ParallelSweep, CancelledSweepLeavesTheRowsItDidNotReach) {
+    const CalculatorState earlier = stateAfterAnEarlierSweep();
+    CalculatorState state = stateAfterAnEarlierSweep();
+    state.setText(Field::Imin, "0");
+    state.setText(Field::Imax, "1");
+    state.setText(Field::Iinterval, "0.00001");
+    WorkerPool pool(2);
+    SweepProgress progress;
+    progress.cancelRequested = true;
+    ParallelSweepEngine engine(pool, &progress);
+    EXPECT_THROW(sweep(state, '.', engine), SweepCancelledError);
+    const ResultsTable& table = state.table();
+    EXPECT_EQ(table.rowCount(), 100'002);
+    EXPECT_EQ(table.cell(0, 0), "Ionic Strength");
+    for (int row : {1, 2, chunk + 1, 90'000}) {
+        EXPECT_EQ(table.cell(0, row), earlier.table().cell(0, row)) << row;
+        EXPECT_EQ(table.cell(1, row), earlier.table().cell(1, row)) << row;
+    }
+}
+
 // The arithmetic's environment belongs to each thread: every worker sets the
 // program's own before it forms a row.
 TEST(ParallelSweep, EveryThreadSetsTheProgramsArithmetic) {
