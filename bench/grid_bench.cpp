@@ -281,6 +281,21 @@ void BM_computeMultiValues(benchmark::State& state) {
 }
 BENCHMARK(BM_computeMultiValues)->Apply(windowSweeps);
 
+// Compute Multi-Values with the start-up texts, 1001 points, as a click runs it,
+// the grid painted after it.
+void BM_computeStartupSweep(benchmark::State& state) {
+    ionetta::FolderMemory folderMemory;
+    TForm1 form(folderMemory);
+    form.show();
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* grid = form.findChild<QWidget*>(QStringLiteral("StringGrid1"));
+    for (auto _ : state) {
+        button->click();
+        grid->repaint();
+    }
+}
+BENCHMARK(BM_computeStartupSweep)->Unit(benchmark::kMicrosecond);
+
 // Cancel during the window's sweep of 10^8 points: the progress dialog's Cancel is
 // pressed range(0) ms after the start, and the time until the sweep has returned
 // to the window is the latency.
