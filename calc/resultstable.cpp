@@ -148,7 +148,8 @@ void ResultsTable::readRows(int first, int last, const RowVisitor& visit,
 void ResultsTable::readTextRows(int first, int last, const RowVisitor& visit) const {
     TextIterator text = m_texts.lower_bound({first, 0});
     for (int row = first; row < last; ++row) {
-        RowTexts cells;
+        // Empty texts that still point somewhere, as every text a reader is handed does.
+        RowTexts cells{"", ""};
         layTextsOver(row, text, m_texts.end(), cells);
         visit(cells[0], cells[1]);
     }

@@ -17,7 +17,8 @@ inline void copyShortBytes(char* to, const char* from, std::size_t size) {
     } else if (size >= 4 && size < 8) {
         std::memcpy(to, from, 4);
         std::memcpy(to + size - 4, from + size - 4, 4);
-    } else {
+    } else if (size > 0) {
+        // An empty view may hold no pointer at all, which memcpy must not be given.
         std::memcpy(to, from, size);
     }
 }
