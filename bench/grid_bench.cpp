@@ -257,7 +257,8 @@ BENCHMARK(BM_sweepWithProgress)->Apply(windowSweeps);
 // from 0 to range(0) in steps of 0.0000001 with its progress dialog, then the grid
 // taking the new rows and painting them. With range(1) set the window swept the
 // same range once before (warm): the grid has its rows already, only their texts
-// change; a first sweep also pays for the grid's per-row layout in Qt.
+// change; a first sweep also pays for the grid's per-row layout in Qt. With
+// range(0) = 0, the start-up texts' 1001 points.
 void BM_computeMultiValues(benchmark::State& state) {
     // Nothing is saved: the folder memory is never loaded.
     ionetta::FolderMemory folderMemory;
@@ -266,9 +267,11 @@ void BM_computeMultiValues(benchmark::State& state) {
     const auto setText = [&](const char* name, const QString& text) {
         form.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);
     };
-    setText("Imin", QStringLiteral("0"));
-    setText("Imax", QString::number(state.range(0)));
-    setText("Iinterval", QStringLiteral("0.0000001"));
+    if (state.range(0) != 0) {
+        setText("Imin", QStringLiteral("0"));
+        setText("Imax", QString::number(state.range(0)));
+        setText("Iinterval", QStringLiteral("0.0000001"));
+    }
     auto* button = form.findChild<QPushButton*>(QStringLiteral("Button1"));
     auto* grid = form.findChild<QWidget*>(QStringLiteral("StringGrid1"));
     if (state.range(1) != 0) {
@@ -280,21 +283,10 @@ void BM_computeMultiValues(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_computeMultiValues)->Apply(windowSweeps);
-
-// Compute Multi-Values with the start-up texts, 1001 points, as a click runs it,
-// the grid painted after it.
-void BM_computeStartupSweep(benchmark::State& state) {
-    ionetta::FolderMemory folderMemory;
-    TForm1 form(folderMemory);
-    form.show();
-    auto* button = form.findChild<QPushButton*>(QStringLiteral("Button1"));
-    auto* grid = form.findChild<QWidget*>(QStringLiteral("StringGrid1"));
-    for (auto _ : state) {
-        button->click();
-        grid->repaint();
-    }
-}
-BENCHMARK(BM_computeStartupSweep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_computeMultiValues)
+    ->ArgNames({"imax", "warm"})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // Cancel during the window's sweep of 10^8 points: the progress dialog's Cancel is
 // pressed range(0) ms after the start, and the time until the sweep has returned
