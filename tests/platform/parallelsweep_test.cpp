@@ -52,6 +52,11 @@ SweepCase failingAt(const std::string& name, std::int32_t point) {
             decimal((point - 2) * 0.5 - (point + 2 * chunk) * 0.5), "-0.5"};
 }
 
+// Descending in steps of 0.5 to its last point, `point`, the first below zero.
+SweepCase failingLast(const std::string& name, std::int32_t point) {
+    return {name, decimal((point - 2) * 0.5), "-0.5", "-0.5"};
+}
+
 // From 0 in steps of 0.5 with exactly `points` points.
 SweepCase ascending(const std::string& name, std::int32_t points) {
     return {name, "0", decimal((points - 1) * 0.5), "0.5"};
@@ -74,6 +79,7 @@ std::vector<SweepCase> sweepCases() {
         failingAt("fails at a chunk's first point", chunk + 1),
         failingAt("fails at the third chunk's first point", 2 * chunk + 1),
         failingAt("fails late", latePoint),
+        failingLast("fails at the last point, in the last chunk", 3 * chunk + 7),
     };
     // The long cases, up to 25 chunks.
     if (earlierSweepChunks > 25) {
