@@ -101,9 +101,10 @@ void saveTableToNowhere(benchmark::State& state) {
         ResultsFileWriter writer(nowhere, "/dev/null");
         writer.writeParameters(swept);
         const ResultsTable& table = swept.table();
-        for (int row = 0; row < table.rowCount(); ++row) {
-            writer.writeRow(table.cell(0, row), table.cell(1, row));
-        }
+        table.readRows(0, table.rowCount(),
+                       [&writer](std::string_view first, std::string_view second) {
+                           writer.writeRow(first, second);
+                       });
         writer.commit();
     }
     close(nowhere);

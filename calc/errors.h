@@ -8,6 +8,9 @@
 
 namespace ionetta {
 
+// What the window and the web page report when memory runs out.
+inline constexpr std::string_view outOfMemoryMessage = "Out of memory";
+
 // Base of every failure a command can report. what() is the text the user sees.
 class Error : public std::runtime_error {
 public:
@@ -35,7 +38,7 @@ public:
     OverflowError();
 };
 
-// A sweep asking for more rows than a table can count or the machine can hold.
+// A sweep asking for more rows than a table can count.
 class SweepTooLargeError : public Error {
 public:
     explicit SweepTooLargeError(const std::string& message);

@@ -25,7 +25,7 @@ void reportCurrentException(QWidget* parent) {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        showErrorReport(parent, errorReportText("Out of memory"));
+        showErrorReport(parent, errorReportText(outOfMemoryMessage));
     } catch (const std::exception& error) {
         showErrorReport(parent, errorReportText(error.what()));
     } catch (...) {

@@ -13,38 +13,33 @@ namespace ionetta::ui {
 
 namespace {
 
-// The block's text, written row by row into one buffer that grows by doubling. A
-// row is at most two texts of a sweep's 24 bytes and their separators, so each row
-// asks for room once.
-class BlockText {
+// A QByteArray written through a cursor, grown by doubling: QByteArray's own
+// append() costs a ten-million-row block more than forming its texts.
+class GrowingText {
 public:
-    explicit BlockText(qsizetype rows) : m_text(rows * usualRowBytes, Qt::Uninitialized) {}
+    explicit GrowingText(qsizetype capacity) : m_text(capacity, Qt::Uninitialized) {}
 
-    void addRow(const std::string_view* cells, int count) {
-        qsizetype needed = count;
-        for (int i = 0; i < count; ++i) {
-            needed += static_cast<qsizetype>(cells[i].size());
-        }
-        if (m_used + needed > m_text.size()) {
-            m_text.resize(std::max(2 * m_text.size(), m_used + needed));
-        }
-        char* out = m_text.data() + m_used;
-        for (int i = 0; i < count; ++i) {
-            std::memcpy(out, cells[i].data(), cells[i].size());
-            out += cells[i].size();
-            *out++ = i + 1 < count ? '\t' : '\n';
-        }
-        m_used += needed;
+    void push_back(char c) {
+        reserveMore(1);
+        m_text.data()[m_used++] = c;
+    }
+    void append(const char* bytes, std::size_t size) {
+        reserveMore(static_cast<qsizetype>(size));
+        std::memcpy(m_text.data() + m_used, bytes, size);
+        m_used += static_cast<qsizetype>(size);
     }
 
-    QByteArray take(bool dropLastLineEnd) && {
-        m_text.resize(m_used - (dropLastLineEnd && m_used > 0 ? 1 : 0));
+    QByteArray take() && {
+        m_text.resize(m_used);
         return std::move(m_text);
     }
 
 private:
-    // A sweep's row of both columns is some 20 bytes.
-    static constexpr qsizetype usualRowBytes = 20;
+    void reserveMore(qsizetype bytes) {
+        if (m_used + bytes > m_text.size()) {
+            m_text.resize(std::max(2 * m_text.size(), m_used + bytes));
+        }
+    }
 
     QByteArray m_text;
     qsizetype m_used = 0;
@@ -54,20 +49,14 @@ private:
 
 QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block,
                             SweepEngine& engine) {
-    if (block.firstRow > block.lastRow || block.firstColumn > block.lastColumn) {
+    if (block.isEmpty()) {
         return {};
     }
-    BlockText text(qsizetype{block.lastRow} - block.firstRow + 1);
-    const int columns = block.lastColumn - block.firstColumn + 1;
-    table.readRows(
-        block.firstRow, block.lastRow + 1,
-        [&](std::string_view first, std::string_view second) {
-            const std::string_view cells[] = {first, second};
-            text.addRow(cells + block.firstColumn, columns);
-        },
-        engine);
-    const bool oneCell = block.firstRow == block.lastRow && columns == 1;
-    return std::move(text).take(oneCell);
+    // A sweep's row of both columns is some 20 bytes.
+    constexpr qsizetype usualRowBytes = 20;
+    GrowingText text((qsizetype{block.lastRow} - block.firstRow + 1) * usualRowBytes);
+    appendBlockText(table, block, block.firstRow, block.lastRow, text, engine);
+    return std::move(text).take();
 }
 
 QMimeData* tabSeparatedMimeData(const QByteArray& text) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/blocktext.h"
 #include "calc/commands.h"
 #include "calc/decimalseparator.h"
 #include "calc/errors.h"
@@ -47,7 +48,7 @@ Outcome runCommand(Command&& command) {
     } catch (const FieldConversionError& error) {
         return {reportText(error.what()), std::string(fieldName(error.field()))};
     } catch (const std::bad_alloc&) {
-        return {reportText("Out of memory"), {}};
+        return {reportText(outOfMemoryMessage), {}};
     } catch (const std::exception& error) {
         return {reportText(error.what()), {}};
     }
@@ -87,34 +88,6 @@ private:
     PointSpan m_slice;
     std::int32_t m_points = 0;
 };
-
-// A block of cells in table rows: row 0 is the header row.
-struct CellBlock {
-    int firstColumn;
-    int lastColumn;
-    int firstRow;
-    int lastRow;
-};
-
-// The lines of the block's rows first to last as Copy puts them on the clipboard:
-// its cells separated by TAB, each row ended by a line end, except that a block of
-// one cell is its text alone.
-void appendBlockLines(const ResultsTable& table, const CellBlock& block, int first, int last,
-                      std::string& text) {
-    const bool oneCell = block.firstRow == block.lastRow && block.firstColumn == block.lastColumn;
-    table.readRows(first, last + 1, [&](std::string_view column0, std::string_view column1) {
-        const std::string_view cells[] = {column0, column1};
-        for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
-            if (column != block.firstColumn) {
-                text += '\t';
-            }
-            text += cells[column];
-        }
-        if (!oneCell) {
-            text += '\n';
-        }
-    });
-}
 
 // The longest text a browser's clipboard is handed: Chromium's longest string.
 // (Other browsers hold longer ones.) The copied text is ASCII, a byte a character.
@@ -208,7 +181,7 @@ public:
     // The lines of rows first to last, both columns, for the grid to show.
     std::string rowLines(int first, int last) const {
         std::string text;
-        appendBlockLines(m_state.table(), {0, 1, first, last}, first, last, text);
+        appendBlockText(m_state.table(), {0, 1, first, last}, first, last, text);
         return text;
     }
 
@@ -231,7 +204,7 @@ public:
             std::min<std::int64_t>(std::int64_t{m_copyNextRow} + copyPartRows - 1, m_copy.lastRow));
         std::string error =
             runCommand([&] {
-                appendBlockLines(m_state.table(), m_copy, m_copyNextRow, last, m_copyPart);
+                appendBlockText(m_state.table(), m_copy, m_copyNextRow, last, m_copyPart);
             }).error;
         m_copyNextRow = last + 1;
         m_copiedLength += m_copyPart.size();
