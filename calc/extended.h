@@ -30,8 +30,9 @@
 // the rules detect them by testing operands and results, the same way in both.
 //
 // useProgramEnvironment() sets the arithmetic's environment for the calling thread
-// (the x87 control word, MPFR's exponent range, the vector registers' upper halves
-// cleared: calc/vectorstate.h); each command and each thread that
+// (the x87 control word, MPFR's exponent range, the double arithmetic's modes:
+// calc/doubleenvironment.h, the vector registers' upper halves cleared:
+// calc/vectorstate.h); each command and each thread that
 // computes calls it first, so that nothing another library has set can reach a
 // result.
 

@@ -14,6 +14,7 @@
 #include <gmp.h>
 #include <mpfr.h>
 
+#include "calc/doubleenvironment.h"
 #include "calc/extended_lnexp.h"
 #include "calc/vectorstate.h"
 
@@ -162,6 +163,7 @@ inline Extended operator""_ext(const char* text) {
 inline void useProgramEnvironment() {
     mpfr_set_emin(Extended::smallestExponent);
     mpfr_set_emax(Extended::largestExponent);
+    useDoubleEnvironment();
     clearVectorUpperHalves();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "calc/doubleenvironment.h"
 #include "calc/extended_lnexp.h"
 #include "calc/vectorstate.h"
 #include "calc/x87.h"
@@ -103,6 +104,7 @@ constexpr Extended operator""_ext(long double value) {
 
 inline void useProgramEnvironment() {
     x87::useProgramEnvironment();
+    useDoubleEnvironment();
     clearVectorUpperHalves();
 }
 

@@ -23,7 +23,9 @@ constexpr double largestFactor = 0x1p100;
 constexpr double smallestStrength = 0x1p-200;
 // 10^8 times it stays below 2^51, where nearestInteger holds.
 constexpr double largestStrength = 1e7;
-// Beyond e^20 the coefficient's units could leave 2^51, and far beyond overflow.
+// The coefficient's units e^t 10^4 stay below 2^51, where nearestInteger holds, up
+// to t = 26 (e^20 10^4 is 4.9 10^12, 2^51 is 2.3 10^15); e^20 keeps well inside that
+// and far from the roundings' failure (gamma = e^34 on).
 constexpr double largestExponent = 20;
 // Below e^-40 the coefficient rounds to 0 in four decimals, with room to spare.
 constexpr double smallestExponent = -40;
@@ -93,10 +95,12 @@ bool FastPoints::isOrdinary(const Strength& strength) const {
 //
 // Coefficient. mlog = s C / (1 + s D), s = sqrt(i), C = a z z, D = b r >= 0: the
 // denominator is at least 1 and nothing cancels. The rules' mlog_ac takes nine
-// extended roundings (a z, C, s, s C, D, s D, the sum, the quotient: the sum's error
-// is at most 3e s D + e (1 + s D) <= 4e of it) and the store to double: within
-// (u + 9e) of mlog at i1. The fast one takes the same nine in double: within 9u of
-// mlog at x, which is within E / 2x of mlog at i1 (d ln mlog / d ln i is in [0, 1/2]).
+// extended roundings (a z, C, s, s C, D, s again for the denominator, as the designed
+// steps take the square root twice, s D, the sum, the quotient: the sum's error is
+// at most 3e s D + e (1 + s D) <= 4e of it) and the store to double: within
+// (u + 9e) of mlog at i1. The fast one takes the same in double, the square root
+// once: within 9u of mlog at x, which is within E / 2x of mlog at i1
+// (d ln mlog / d ln i is in [0, 1/2]).
 // t = -ln10 * mlog: the rules round the thirteen digits, the product, log2 e and
 // y = t log2 e (4e), the fast path the digits and the product (2u). gamma = e^t:
 // the x87's 2^f is F2XM1, within one unit (Intel's stated accuracy), plus a rounded
@@ -109,7 +113,9 @@ bool FastPoints::isOrdinary(const Strength& strength) const {
 // ext(gamma * 10^4) (e), g = gamma_fast * 10^4 rounds once (u): g's nearest integer
 // is the rules' wherever g lies farther than g (2 rho + 2^-51) from every half-way
 // point. Below t = -40, the rules' t is below -39 too (rho < 2^-46 |t|), and
-// gamma * 10^4 < 10^-13 rounds to 0 either way.
+// gamma * 10^4 < 10^-13 rounds to 0 either way. Every u above is a rounding to
+// nearest, as useProgramEnvironment sets the double arithmetic (calc/doubleenvironment.h);
+// tests/calc/libm_test.cpp tries exp and fma on each processor the program is built for.
 bool FastPoints::compute(std::int32_t point, PointNumbers& numbers) const {
     if (!m_usable) {
         return false;

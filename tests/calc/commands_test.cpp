@@ -95,9 +95,11 @@ TEST(Commands, SetTheirOwnArithmeticEnvironment) {
         testing::disturbTheArithmetic(variant);
         calculate(state, '.');
         EXPECT_EQ(state.text(Field::activity_coeff), expected);
+        EXPECT_TRUE(testing::doubleArithmeticIsTheProgramsOwn());
         testing::disturbTheArithmetic(variant);
         sweep(state, '.');
         EXPECT_EQ(state.table().cell(0, 2), "1E-8");
+        EXPECT_TRUE(testing::doubleArithmeticIsTheProgramsOwn());
     }
 }
 

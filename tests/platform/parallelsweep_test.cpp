@@ -348,6 +348,14 @@ TEST(ParallelSweep, EveryThreadSetsTheProgramsArithmetic) {
     const Outcome actual = sweepWith(c, &engine);
     EXPECT_EQ(actual.error, expected.error);
     expectSameTables(expected.state.table(), actual.state.table());
+    // The double path's modes too, which no result of this sweep would show.
+    std::atomic<int> foreign{0};
+    pool.run([&](unsigned) {
+        if (!testing::doubleArithmeticIsTheProgramsOwn()) {
+            ++foreign;
+        }
+    });
+    EXPECT_EQ(foreign, 0);
 }
 
 }  // namespace
