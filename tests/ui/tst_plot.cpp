@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -18,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <memory>
 
 #include "tests/ui/messageboxwatcher.h"
@@ -47,6 +51,8 @@ private slots:
     void savesPngAndSvg();
     void saveFailureNamesTheFileAndTheReason_data();
     void saveFailureNamesTheFileAndTheReason();
+    void failedWriteKeepsTheEarlierImage_data();
+    void failedWriteKeepsTheEarlierImage();
     void copiesTheImage();
 
 private:
@@ -246,10 +252,44 @@ void PlotTest::saveFailureNamesTheFileAndTheReason() {
     QVERIFY(box.shown);
     QCOMPARE(box.caption, QStringLiteral("ionetta"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, QStringLiteral("The image could not be written to %1: No such file or "
-                                      "directory.")
+    QCOMPARE(box.text, QStringLiteral("Cannot create '%1': No such file or directory.")
                            .arg(folder.filePath(name)));
     QVERIFY(plot->isVisible());
+}
+
+void PlotTest::failedWriteKeepsTheEarlierImage_data() {
+    saveFailureNamesTheFileAndTheReason_data();
+}
+
+// The disk fills up while the image is written: files may grow to a few bytes only.
+void PlotTest::failedWriteKeepsTheEarlierImage() {
+    QFETCH(QString, fileName);
+    sweep("0", "0.002", "0.001");
+    PlotWindow* plot = openPlot();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    const QByteArray earlier = "the earlier image";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    rlimit usual{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &usual), 0);
+    rlimit small = usual;
+    small.rlim_cur = 64;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const SeenMessageBox box = runAndCloseMessageBox([&] { saveImageAs(plot, folder, fileName); });
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &usual), 0);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, QStringLiteral("Cannot write '%1': File too large.").arg(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{fileName});
 }
 
 void PlotTest::copiesTheImage() {
