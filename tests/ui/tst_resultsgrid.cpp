@@ -3,17 +3,22 @@
 // the wheel reach every row at once, Copy takes a block selected across a page or
 // with the mouse, and a screen reader finds each row at its own index.
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <memory>
+#include <utility>
 
 #include "calc/resultstable.h"
+#include "platform/workerpool.h"
 #include "tests/ui/gridreader.h"
 #include "ui/resultsgrid.h"
+#include "ui/resultsgridaccessible.h"
 
 using ionetta::ResultsTable;
 using ionetta::ui::ResultsGrid;
@@ -61,6 +66,8 @@ private slots:
     void shiftSelectionAcrossAPageIsCopied();
     void dragSelectsABlock();
     void readerFindsEveryRowAtItsIndex();
+    void readerKeepsFewCells();
+    void readerHearsSelectionChanges();
 
 private:
     ResultsGrid& grid() { return *m_grid; }
@@ -87,6 +94,7 @@ private:
     }
 
     ResultsTable m_table;
+    ionetta::WorkerPool m_rowThreads{2};
     std::unique_ptr<ResultsGrid> m_grid;
 };
 
@@ -105,7 +113,7 @@ void ResultsGridTest::initTestCase() {
 
 void ResultsGridTest::init() {
     // As the main window places it, after a sweep.
-    m_grid = std::make_unique<ResultsGrid>(m_table);
+    m_grid = std::make_unique<ResultsGrid>(m_table, m_rowThreads);
     m_grid->resize(266, 353);
     m_grid->showTable();
     m_grid->show();
@@ -211,14 +219,85 @@ void ResultsGridTest::readerFindsEveryRowAtItsIndex() {
     QCOMPARE(gridreader::headerRow(m_grid.get()),
              QStringList({QStringLiteral("Ionic Strength"), QStringLiteral("Activity Coeff")}));
 
-    // Far out of sight, by row and column and as the table's last child.
+    // Far out of sight, by row and column and as the table's last cell child.
     QCOMPARE(gridreader::shownText(m_grid.get(), lastRow - 7, 1), textOf(1, lastRow - 7));
-    QAccessibleInterface* last = reader->child(reader->childCount() - 1);
+    const int lastCell = 2 + 2 * lastRow + 1;
+    QAccessibleInterface* last = reader->child(lastCell);
     QVERIFY(last != nullptr);
     QCOMPARE(last->text(QAccessible::Name), textOf(1, lastRow));
     QCOMPARE(last->tableCellInterface()->rowIndex(), lastRow);
-    QCOMPARE(reader->indexOfChild(last), reader->childCount() - 1);
+    QCOMPARE(reader->indexOfChild(last), lastCell);
     QVERIFY(last->state().offscreen);
+
+    // After the cells, the grid's own widgets, each naming the table as its parent
+    // and found at its index: the scroll bars and the header view among them.
+    QList<QObject*> widgets;
+    for (int index = lastCell + 1; index < reader->childCount(); ++index) {
+        QAccessibleInterface* child = reader->child(index);
+        QVERIFY(child != nullptr);
+        QCOMPARE(child->parent(), reader);
+        QCOMPARE(reader->indexOfChild(child), index);
+        widgets.append(child->object());
+    }
+    QVERIFY(widgets.contains(grid().verticalScrollBar()->parentWidget()));
+    QVERIFY(widgets.contains(grid().horizontalScrollBar()->parentWidget()));
+    QVERIFY(widgets.contains(grid().findChild<QHeaderView*>()));
+    QVERIFY(widgets.contains(grid().viewport()));
+    for (QWidget* part : {grid().verticalScrollBar()->parentWidget(),
+                          static_cast<QWidget*>(grid().findChild<QHeaderView*>())}) {
+        QAccessibleInterface* inside = QAccessible::queryAccessibleInterface(part);
+        QCOMPARE(inside->parent(), reader);
+        QCOMPARE(reader->child(reader->indexOfChild(inside)), inside);
+    }
+}
+
+// A reader walking a long table leaves only so many cell objects behind: the
+// oldest go, and a cell asked for again is made again.
+void ResultsGridTest::readerKeepsFewCells() {
+    QAccessibleInterface* first = gridreader::gridTable(m_grid.get())->cellAt(lastRow, 0);
+    const QAccessible::Id firstId = QAccessible::uniqueId(first);
+    for (int row = 0; row < 20'000; ++row) {
+        QVERIFY(gridreader::gridTable(m_grid.get())->cellAt(row, 1) != nullptr);
+    }
+    QCOMPARE(QAccessible::accessibleInterface(firstId), nullptr);
+    QCOMPARE(gridreader::shownText(m_grid.get(), lastRow, 0), textOf(0, lastRow));
+    QCOMPARE(gridreader::shownText(m_grid.get(), 19'999, 1), textOf(1, 19'999));
+}
+
+// As a table view tells a reader: the first cell selected and the first cell no
+// longer selected, at their indexes among the table's children.
+void ResultsGridTest::readerHearsSelectionChanges() {
+    static QList<std::pair<QAccessible::Event, int>> heard;
+    static QObject* table = nullptr;
+    heard.clear();
+    table = m_grid.get();
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            const QAccessible::Event type = event->type();
+            if (event->object() == table &&
+                (type == QAccessible::SelectionAdd || type == QAccessible::SelectionRemove)) {
+                heard.append({type, event->child()});
+            }
+        });
+    const bool wasActive = QAccessible::isActive();
+    QAccessible::setActive(true);
+    const auto index = [](int column, int row) {
+        return ionetta::ui::accessibleChildIndex(true, column, row);
+    };
+    // A click on another cell, Shift+Down, Select All, then a click back.
+    gridreader::clickCell(m_grid.get(), 3, 1);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_A, Qt::ControlModifier);
+    gridreader::clickCell(m_grid.get(), 2, 0);
+    QAccessible::installUpdateHandler(previous);
+    QAccessible::setActive(wasActive);
+    QCOMPARE(heard, (QList<std::pair<QAccessible::Event, int>>{
+                        {QAccessible::SelectionAdd, index(1, 3)},
+                        {QAccessible::SelectionRemove, index(0, 0)},
+                        {QAccessible::SelectionAdd, index(1, 4)},
+                        {QAccessible::SelectionAdd, index(0, 0)},
+                        {QAccessible::SelectionRemove, index(0, 0)},
+                    }));
 }
 
 QTEST_MAIN(ResultsGridTest)
