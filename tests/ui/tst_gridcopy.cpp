@@ -211,7 +211,7 @@ void GridCopyTest::cancelledCopyLeavesTheClipboard() {
             caption.isEmpty()) {
             caption = progress->windowTitle();
             label = progress->labelText();
-            progress->cancel();
+            progress->findChild<QPushButton*>()->click();
         }
     });
     watch.start(5);

@@ -578,7 +578,7 @@ void MainWindowTest::longSaveShowsProgressAndItsCancelKeepsTheFile() {
             caption.isEmpty()) {
             caption = progress->windowTitle();
             label = progress->labelText();
-            progress->cancel();
+            progress->findChild<QPushButton*>()->click();
         }
     });
     watch.start(5);

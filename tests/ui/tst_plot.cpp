@@ -280,11 +280,28 @@ void PlotTest::failedWriteKeepsTheEarlierImage() {
     small.rlim_cur = 64;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const SeenMessageBox box = runAndCloseMessageBox([&] { saveImageAs(plot, folder, fileName); });
+    // The dialog asks whether to replace the earlier image (Yes), then the error box
+    // tells of the failure (OK).
+    QString reported;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+            yes->click();
+        } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            reported = box->text();
+            ok->click();
+        }
+    });
+    answer.start(5);
+    saveImageAs(plot, folder, fileName);
+    answer.stop();
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &usual), 0);
     std::signal(SIGXFSZ, previousHandler);
-    QVERIFY(box.shown);
-    QCOMPARE(box.text, QStringLiteral("Cannot write '%1': File too large.").arg(path));
+    QCOMPARE(reported, QStringLiteral("Cannot write '%1': File too large.").arg(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), earlier);

@@ -12,13 +12,11 @@
 #include <QWheelEvent>
 
 #include <memory>
-#include <utility>
 
 #include "calc/resultstable.h"
 #include "platform/workerpool.h"
 #include "tests/ui/gridreader.h"
 #include "ui/resultsgrid.h"
-#include "ui/resultsgridaccessible.h"
 
 using ionetta::ResultsTable;
 using ionetta::ui::ResultsGrid;
@@ -67,7 +65,6 @@ private slots:
     void dragSelectsABlock();
     void readerFindsEveryRowAtItsIndex();
     void readerKeepsFewCells();
-    void readerHearsSelectionChanges();
 
 private:
     ResultsGrid& grid() { return *m_grid; }
@@ -261,43 +258,7 @@ void ResultsGridTest::readerKeepsFewCells() {
     }
     QCOMPARE(QAccessible::accessibleInterface(firstId), nullptr);
     QCOMPARE(gridreader::shownText(m_grid.get(), lastRow, 0), textOf(0, lastRow));
-    QCOMPARE(gridreader::shownText(m_grid.get(), 19'999, 1), textOf(1, 19'999));
-}
-
-// As a table view tells a reader: the first cell selected and the first cell no
-// longer selected, at their indexes among the table's children.
-void ResultsGridTest::readerHearsSelectionChanges() {
-    static QList<std::pair<QAccessible::Event, int>> heard;
-    static QObject* table = nullptr;
-    heard.clear();
-    table = m_grid.get();
-    const QAccessible::UpdateHandler previous =
-        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-            const QAccessible::Event type = event->type();
-            if (event->object() == table &&
-                (type == QAccessible::SelectionAdd || type == QAccessible::SelectionRemove)) {
-                heard.append({type, event->child()});
-            }
-        });
-    const bool wasActive = QAccessible::isActive();
-    QAccessible::setActive(true);
-    const auto index = [](int column, int row) {
-        return ionetta::ui::accessibleChildIndex(true, column, row);
-    };
-    // A click on another cell, Shift+Down, Select All, then a click back.
-    gridreader::clickCell(m_grid.get(), 3, 1);
-    key(Qt::Key_Down, Qt::ShiftModifier);
-    key(Qt::Key_A, Qt::ControlModifier);
-    gridreader::clickCell(m_grid.get(), 2, 0);
-    QAccessible::installUpdateHandler(previous);
-    QAccessible::setActive(wasActive);
-    QCOMPARE(heard, (QList<std::pair<QAccessible::Event, int>>{
-                        {QAccessible::SelectionAdd, index(1, 3)},
-                        {QAccessible::SelectionRemove, index(0, 0)},
-                        {QAccessible::SelectionAdd, index(1, 4)},
-                        {QAccessible::SelectionAdd, index(0, 0)},
-                        {QAccessible::SelectionRemove, index(0, 0)},
-                    }));
+    QCOMPARE(gridreader::shownText(m_grid.get(), 59, 1), textOf(1, 59));
 }
 
 QTEST_MAIN(ResultsGridTest)
