@@ -59,7 +59,8 @@ void BM_showSweptTable(benchmark::State& state) {
         state.PauseTiming();
         ionetta::CalculatorState calculator;
         prepareSweepOfPoints(calculator, points);
-        ionetta::ui::ResultsGrid grid(calculator.table());
+        ionetta::WorkerPool pool(1);
+        ionetta::ui::ResultsGrid grid(calculator.table(), pool);
         grid.resize(266, 353);
         grid.show();
         QApplication::processEvents();
@@ -82,7 +83,8 @@ BENCHMARK(BM_showSweptTable)
 void BM_walkLongTable(benchmark::State& state) {
     ionetta::ResultsTable table;
     table.setRowCount(static_cast<int>(state.range(0)));
-    ionetta::ui::ResultsGrid grid(table);
+    ionetta::WorkerPool pool(1);
+    ionetta::ui::ResultsGrid grid(table, pool);
     grid.resize(266, 353);
     grid.show();
     QApplication::processEvents();
@@ -111,8 +113,7 @@ void BM_copyWholeTable(benchmark::State& state) {
     ionetta::sweep(calculator, '.');
     // The rows formed on a thread a processor, as the window's grid has them.
     ionetta::WorkerPool pool(ionetta::WorkerPool::processorCount());
-    ionetta::ParallelSweepEngine rows(pool);
-    ionetta::ui::ResultsGrid grid(calculator.table(), nullptr, rows);
+    ionetta::ui::ResultsGrid grid(calculator.table(), pool);
     grid.showTable();
     QAction* copy = grid.findChild<QAction*>(QStringLiteral("copyAction"));
     QAction* selectAll = grid.findChild<QAction*>(QStringLiteral("selectAllAction"));

@@ -15,8 +15,10 @@
 
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "calc/commands.h"
+#include "calc/programtexts.h"
 #include "files/save.h"
 #include "platform/parallelsweep.h"
 #include "platform/workerpool.h"
@@ -61,8 +63,7 @@ TForm1::TForm1(ionetta::FolderMemory& folderMemory, QWidget* parent)
       m_folderMemory(folderMemory),
       m_separator(ionetta::ui::decimalSeparatorOf(QLocale::system())),
       m_state(m_separator),
-      m_sweepThreads(std::make_unique<ionetta::WorkerPool>(ionetta::WorkerPool::processorCount())),
-      m_tableRows(std::make_unique<ionetta::ParallelSweepEngine>(*m_sweepThreads)) {
+      m_sweepThreads(std::make_unique<ionetta::WorkerPool>(ionetta::WorkerPool::processorCount())) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Activity Coeffs using Extended Debye-Huckel"));
     setWindowIcon(ionetta::ui::programIcon());
@@ -135,7 +136,7 @@ void TForm1::createControls() {
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label11->setPalette(blue);
 
-    StringGrid1 = named(new ionetta::ui::ResultsGrid(m_state.table(), client, *m_tableRows),
+    StringGrid1 = named(new ionetta::ui::ResultsGrid(m_state.table(), *m_sweepThreads, client),
                         QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(384, 0, 266, clientHeight);
 }
@@ -277,7 +278,14 @@ void TForm1::Save1Click() {
             return;
         }
         m_lastSavePath = SaveDialog1->selectedFiles().constFirst();
-        ionetta::saveResults(m_state, m_folderMemory, m_lastSavePath.toStdString(), *m_tableRows);
+        const std::string path = m_lastSavePath.toStdString();
+        // A cancelled save leaves the file that was there as it was.
+        ionetta::ui::runWithProgress(this, ionetta::saveProgressTexts, "SaveProgress",
+                                     [&](ionetta::SweepProgress& progress) {
+                                         ionetta::ParallelSweepEngine rows(*m_sweepThreads,
+                                                                           &progress);
+                                         ionetta::saveResults(m_state, m_folderMemory, path, rows);
+                                     });
     });
 }
 

@@ -21,7 +21,6 @@ class QPushButton;
 
 namespace ionetta {
 class FolderMemory;
-class ParallelSweepEngine;
 class WorkerPool;
 }  // namespace ionetta
 
@@ -105,10 +104,9 @@ private:
     // Made when first asked for; owned by this window like About and References.
     ionetta::ui::PlotWindow* m_plotWindow = nullptr;
     std::vector<std::pair<ionetta::Field, QLineEdit*>> m_fieldEdits;
-    // The threads a sweep's points are formed on, one per processor.
+    // The threads a sweep's points are formed on, one per processor; also a
+    // sweep's rows for Copy and Save.
     std::unique_ptr<ionetta::WorkerPool> m_sweepThreads;
-    // The table's rows formed on those threads for Copy and Save.
-    std::unique_ptr<ionetta::ParallelSweepEngine> m_tableRows;
 };
 
 extern TForm1* Form1;

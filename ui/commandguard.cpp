@@ -24,6 +24,8 @@ void showErrorReport(QWidget* parent, const QString& text) {
 void reportCurrentException(QWidget* parent) {
     try {
         throw;
+    } catch (const SweepCancelledError&) {
+        // The user stopped the command: nothing to report.
     } catch (const std::bad_alloc&) {
         showErrorReport(parent, errorReportText(outOfMemoryMessage));
     } catch (const std::exception& error) {

@@ -23,7 +23,9 @@ QString errorReportText(std::string_view message);
 // An application-modal box with the critical icon and one OK button.
 void showErrorReport(QWidget* parent, const QString& text);
 
-// Runs `command`; reports any exception it raises. Returns false when it failed.
+// Runs `command`; reports any exception it raises, except a cancel the user asked
+// for (SweepCancelledError), which is no failure. Returns false when it failed or
+// was cancelled.
 bool runCommand(QWidget* parent, const std::function<void()>& command);
 
 // Reports the exception being handled; for use inside a catch block.

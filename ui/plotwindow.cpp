@@ -3,11 +3,10 @@
 
 #include <QAction>
 #include <QAreaSeries>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -22,8 +21,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "calc/errors.h"
 #include "calc/state.h"
+#include "files/outputfile.h"
 #include "plotdata/plotseries.h"
 #include "ui/commandguard.h"
 
@@ -208,29 +210,33 @@ int PlotWindow::decimationColumns() const {
     return std::max(1024, static_cast<int>(std::ceil(pixels)));
 }
 
-QString PlotWindow::writeImage(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return file.errorString();
-    }
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(m_view->size());
-        svg.setViewBox(m_view->rect());
-        svg.setTitle(windowTitle());
-        svg.setDescription(parameterText());
-        QPainter painter(&svg);
+// A plot's image is a few hundred kilobytes, so it is formed in memory whole.
+QByteArray PlotWindow::imageBytes(bool svg) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(m_view->size());
+        generator.setViewBox(m_view->rect());
+        generator.setTitle(windowTitle());
+        generator.setDescription(parameterText());
+        QPainter painter(&generator);
         m_view->render(&painter);
     } else {
-        QImageWriter png(&file, "PNG");
-        if (!png.write(m_view->grab().toImage()) && file.error() == QFileDevice::NoError) {
-            return png.errorString();
+        QImageWriter png(&buffer, "PNG");
+        if (!png.write(m_view->grab().toImage())) {
+            throw Error("The PNG image could not be formed: " + png.errorString().toStdString());
         }
     }
-    // Written data that the file system refuses shows at the latest here.
-    file.close();
-    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    return buffer.data();
+}
+
+void PlotWindow::writeImage(const QString& path) {
+    const QByteArray bytes = imageBytes(path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive));
+    OutputFile file(path.toStdString());
+    file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    file.commit();
 }
 
 void PlotWindow::saveImageClick() {
@@ -253,11 +259,7 @@ void PlotWindow::saveImageClick() {
         return;
     }
     m_lastSavePath = dialog.selectedFiles().constFirst();
-    const QString failure = writeImage(m_lastSavePath);
-    if (!failure.isEmpty()) {
-        showErrorReport(this, QStringLiteral("The image could not be written to %1: %2.")
-                                  .arg(QDir::toNativeSeparators(m_lastSavePath), failure));
-    }
+    runCommand(this, [this] { writeImage(m_lastSavePath); });
 }
 
 void PlotWindow::copyImageClick() {

@@ -44,9 +44,11 @@ private:
     void shadeBeyondUsualRange(double xMin, double xMax, double yMin, double yMax);
     QString parameterText() const;
     int decimationColumns() const;
-    // Writes the plot as it is shown, as SVG when the path ends in ".svg", else PNG.
-    // Returns the system's reason when the file could not be written, else an empty text.
-    QString writeImage(const QString& path);
+    // Writes the plot as it is shown, as SVG when the path ends in ".svg", else PNG,
+    // as the results file is written: the file is named only when complete, so a
+    // failed write (raised as IoError) leaves an earlier image as it was.
+    void writeImage(const QString& path);
+    QByteArray imageBytes(bool svg);
     void saveImageClick();
     void copyImageClick();
 

@@ -14,9 +14,14 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <utility>
 
+#include "calc/programtexts.h"
 #include "calc/resultstable.h"
+#include "platform/parallelsweep.h"
+#include "ui/commandguard.h"
 #include "ui/resultsgridaccessible.h"
+#include "ui/sweepprogress.h"
 
 namespace ionetta::ui {
 
@@ -76,10 +81,10 @@ private:
     bool m_readsHeld = false;
 };
 
-ResultsGrid::ResultsGrid(const ResultsTable& table, QWidget* parent, SweepEngine& rowFormer)
+ResultsGrid::ResultsGrid(const ResultsTable& table, WorkerPool& rowThreads, QWidget* parent)
     : QAbstractScrollArea(parent),
       m_table(table),
-      m_rowFormer(rowFormer),
+      m_rowThreads(rowThreads),
       m_headerModel(new HeaderRowModel(table, this)),
       m_header(new QHeaderView(Qt::Horizontal, this)),
       m_fixedRows(fixedRowsOf(table)),
@@ -163,8 +168,17 @@ void ResultsGrid::copySelection() {
     if (block.lastColumn < block.firstColumn) {
         return;
     }
-    QGuiApplication::clipboard()->setMimeData(
-        tabSeparatedMimeData(tabSeparatedText(m_table, block, m_rowFormer)));
+    runCommand(this, [&] {
+        QByteArray text;
+        const bool formed =
+            runWithProgress(this, copyProgressTexts, "CopyProgress", [&](SweepProgress& progress) {
+                ParallelSweepEngine engine(m_rowThreads, &progress);
+                text = tabSeparatedText(m_table, block, engine, &progress.cancelRequested);
+            });
+        if (formed) {
+            QGuiApplication::clipboard()->setMimeData(tabSeparatedMimeData(text));
+        }
+    });
 }
 
 void ResultsGrid::showTable() {
@@ -317,15 +331,58 @@ void ResultsGrid::moveCurrent(Cell cell, Selecting selecting, bool scrollToIt) {
 }
 
 void ResultsGrid::setSelection(Block block) {
-    m_selection = block;
+    const std::optional<Block> before = std::exchange(m_selection, block);
     m_headerSelected = false;
     viewport()->update();
+    announceSelectionChange(before);
 }
 
 void ResultsGrid::clearSelection() {
-    m_selection.reset();
+    const std::optional<Block> before = std::exchange(m_selection, std::nullopt);
     m_headerSelected = false;
     viewport()->update();
+    announceSelectionChange(before);
+}
+
+std::optional<ResultsGrid::Cell> ResultsGrid::firstCellOutside(const Block& block,
+                                                               const std::optional<Block>& other) {
+    if (!other) {
+        return block.first;
+    }
+    for (int row = block.first.row; row <= block.last.row;) {
+        if (row < other->first.row || row > other->last.row) {
+            return Cell{block.first.column, row};
+        }
+        for (int column = block.first.column; column <= block.last.column; ++column) {
+            if (column < other->first.column || column > other->last.column) {
+                return Cell{column, row};
+            }
+        }
+        // The rows from here to the other block's last are held in it whole.
+        row = other->last.row + 1;
+    }
+    return std::nullopt;
+}
+
+// As QTableView::selectionChanged tells a reader: the first cell newly selected and
+// the first cell no longer selected, each in an event of its own.
+void ResultsGrid::announceSelectionChange(const std::optional<Block>& before) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const auto announce = [this](const std::optional<Block>& from, const std::optional<Block>& to,
+                                 QAccessible::Event kind) {
+        const std::optional<Cell> cell = from ? firstCellOutside(*from, to) : std::nullopt;
+        const int index =
+            cell ? accessibleChildIndex(m_fixedRows > 0, cell->column, cell->row) : -1;
+        if (index >= 0) {
+            QAccessibleEvent event(this, kind);
+            event.setChild(index);
+            QAccessible::updateAccessibility(&event);
+        }
+    };
+    announce(m_selection, before, QAccessible::SelectionAdd);
+    announce(before, m_selection, QAccessible::SelectionRemove);
 }
 
 // --- Keyboard ---

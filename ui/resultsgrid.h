@@ -21,7 +21,8 @@ class QStyleOptionViewItem;
 
 namespace ionetta {
 class ResultsTable;
-}
+class WorkerPool;
+}  // namespace ionetta
 
 namespace ionetta::ui {
 
@@ -37,9 +38,8 @@ class ResultsGrid : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    // Copy forms a sweep's rows on `rowFormer`'s threads.
-    explicit ResultsGrid(const ResultsTable& table, QWidget* parent = nullptr,
-                         SweepEngine& rowFormer = inOrderSweepEngine());
+    // Copy forms a sweep's rows on `rowThreads`.
+    ResultsGrid(const ResultsTable& table, WorkerPool& rowThreads, QWidget* parent = nullptr);
 
     // Plot… is offered only while this says the table holds points to plot.
     void setPlotAvailable(std::function<bool()> available) {
@@ -96,7 +96,8 @@ private:
     void createActions();
     void selectAll();
     // Puts the selected block, or the current cell where nothing is selected, on
-    // the clipboard as TAB-separated text.
+    // the clipboard as TAB-separated text. A long copy shows its progress with
+    // Cancel, which leaves the clipboard as it was.
     void copySelection();
     // In table coordinates; the header row belongs to the block after Select All.
     CellBlock selectedBlock() const;
@@ -104,6 +105,10 @@ private:
     void moveCurrent(Cell cell, Selecting selecting, bool scrollToIt = true);
     void setSelection(Block block);
     void clearSelection();
+    // The first cell of `block`, row by row, that `other` does not hold.
+    static std::optional<Cell> firstCellOutside(const Block& block,
+                                                const std::optional<Block>& other);
+    void announceSelectionChange(const std::optional<Block>& before);
     bool isSelected(Cell cell) const {
         return m_selection.has_value() && m_selection->contains(cell);
     }
@@ -136,7 +141,7 @@ private:
     void paintGridLines(QPainter& painter, const QRect& dirty, int firstRow, int lastRow) const;
 
     const ResultsTable& m_table;
-    SweepEngine& m_rowFormer;
+    WorkerPool& m_rowThreads;
     HeaderRowModel* m_headerModel;
     QHeaderView* m_header;
     int m_fixedRows;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 
 #include "calc/resultstable.h"
 #include "ui/resultsgrid.h"
@@ -21,6 +22,28 @@ constexpr int tableColumns = ResultsTable::columnCount;
 // A reader asks for selected cells to read them out; a block of millions of rows
 // would stall it, so the lists stop here, as the counts do not.
 constexpr int listedSelectionLimit = 1000;
+
+// The cell objects kept for a reader at most: more than the selected cells listed at
+// once, far fewer than a reader walking a long table would otherwise leave behind.
+constexpr int keptCellLimit = 4 * listedSelectionLimit;
+
+// The children an index can count: the cells below this, then the grid's own
+// widgets (its viewport, header view and scroll bars' containers, a handful).
+constexpr int ownWidgetRoom = 16;
+constexpr int cellIndexLimit = INT_MAX - ownWidgetRoom;
+
+// The grid's child widgets, which name the table as their parent: windows it
+// parents (its menu, a progress dialog) are no part of it.
+QWidgetList ownWidgets(const QWidget* grid) {
+    QWidgetList widgets;
+    for (QObject* child : grid->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow() && widgets.size() < ownWidgetRoom) {
+            widgets.append(widget);
+        }
+    }
+    return widgets;
+}
 
 }  // namespace
 
@@ -122,8 +145,10 @@ private:
 };
 
 // The grid as a table: its children are the header row's cells while it is shown,
-// then every shown cell row by row. Cells are made when a reader first asks for
-// them and forgotten when the table changes.
+// then every shown cell row by row, then the grid's own widgets (the viewport, the
+// header view and the scroll bars' containers). Cells are made when a reader first
+// asks for them, the oldest forgotten beyond keptCellLimit, and all of them when the
+// table changes.
 class ResultsGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit ResultsGridAccessible(ResultsGrid* grid)
@@ -136,12 +161,15 @@ public:
     }
 
     int childCount() const override {
-        return static_cast<int>(
-            std::min<qint64>(INT_MAX, headerCells() + qint64(grid().m_rows) * tableColumns));
+        return cellChildren() + static_cast<int>(ownWidgets(widget()).size());
     }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) {
             return nullptr;
+        }
+        const int cells = cellChildren();
+        if (index >= cells) {
+            return QAccessible::queryAccessibleInterface(ownWidgets(widget()).at(index - cells));
         }
         const int headerCellCount = headerCells();
         if (index < headerCellCount) {
@@ -151,9 +179,15 @@ public:
         return cell(shown % tableColumns, shown / tableColumns);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const QAccessibleTableCellInterface* shown =
-            child != nullptr ? const_cast<QAccessibleInterface*>(child)->tableCellInterface()
-                             : nullptr;
+        if (child == nullptr) {
+            return -1;
+        }
+        auto* asked = const_cast<QAccessibleInterface*>(child);
+        if (const int own = ownWidgets(widget()).indexOf(qobject_cast<QWidget*>(asked->object()));
+            own >= 0) {
+            return cellChildren() + own;
+        }
+        const QAccessibleTableCellInterface* shown = asked->tableCellInterface();
         if (shown == nullptr || child->parent() != this) {
             return -1;
         }
@@ -243,6 +277,10 @@ public:
 private:
     const ResultsGrid& grid() const { return *static_cast<const ResultsGrid*>(widget()); }
     int headerCells() const { return grid().m_fixedRows > 0 ? tableColumns : 0; }
+    int cellChildren() const {
+        return static_cast<int>(
+            std::min<qint64>(cellIndexLimit, headerCells() + qint64(grid().m_rows) * tableColumns));
+    }
     std::optional<ResultsGrid::Block> selection() const { return grid().m_selection; }
     static int rowsOf(const ResultsGrid::Block& block) {
         return block.last.row - block.first.row + 1;
@@ -255,10 +293,15 @@ private:
         const qint64 key = (qint64(row) + 1) * tableColumns + column;
         auto found = m_cells.constFind(key);
         if (found == m_cells.constEnd()) {
+            if (m_cells.size() >= keptCellLimit) {
+                QAccessible::deleteAccessibleInterface(m_cells.take(m_cellsMade.front()));
+                m_cellsMade.pop_front();
+            }
             auto* grid = static_cast<ResultsGrid*>(widget());
             const QAccessible::Id id = QAccessible::registerAccessibleInterface(
                 new ResultsGridCellAccessible(grid, column, row));
             found = m_cells.insert(key, id);
+            m_cellsMade.push_back(key);
         }
         return QAccessible::accessibleInterface(*found);
     }
@@ -268,9 +311,12 @@ private:
             QAccessible::deleteAccessibleInterface(id);
         }
         m_cells.clear();
+        m_cellsMade.clear();
     }
 
     mutable QHash<qint64, QAccessible::Id> m_cells;
+    // The keys of m_cells, oldest first.
+    mutable std::deque<qint64> m_cellsMade;
 };
 
 namespace {
@@ -295,7 +341,7 @@ void installResultsGridAccessible() {
 
 int accessibleChildIndex(bool headerRowShown, int column, int row) {
     const qint64 index = (headerRowShown ? tableColumns : 0) + qint64(row) * tableColumns + column;
-    return index <= INT_MAX ? static_cast<int>(index) : -1;
+    return index < cellIndexLimit ? static_cast<int>(index) : -1;
 }
 
 }  // namespace ionetta::ui

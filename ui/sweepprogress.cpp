@@ -15,10 +15,12 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <string_view>
 #include <thread>
 
 #include "calc/commands.h"
 #include "calc/errors.h"
+#include "calc/programtexts.h"
 #include "platform/parallelsweep.h"
 #include "ui/xcbatom.h"
 
@@ -35,15 +37,19 @@ constexpr int progressSteps = 1000;
 
 enum LoopEnd { sweepEnded = 1, dialogDue = 2 };
 
-// The sweep's own thread; the rows are formed on the pool's threads too. Its end
-// is posted to the GUI thread, so a waiting event loop ends the moment it does.
+QString qtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The command's own thread; a sweep's rows are formed on the pool's threads too.
+// Its end is posted to the GUI thread, so a waiting event loop ends the moment it
+// does. `work` lives until the thread has ended.
 class SweepThread {
 public:
-    SweepThread(CalculatorState& state, char separator, WorkerPool& pool)
-        : m_thread([this, &state, separator, &pool] {
+    explicit SweepThread(const std::function<void(SweepProgress&)>& work)
+        : m_thread([this, &work] {
               try {
-                  ParallelSweepEngine engine(pool, &m_progress);
-                  sweep(state, separator, engine);
+                  work(m_progress);
               } catch (...) {
                   m_failure = std::current_exception();
               }
@@ -89,18 +95,19 @@ public:
         return end;
     }
 
-    // Raises the sweep's failure; a cancel is none.
-    void raiseFailure() {
+    // Raises the command's failure; a cancel is none. False after a cancel.
+    bool raiseFailure() {
         if (m_thread.joinable()) {
             m_thread.join();
         }
         if (!m_failure) {
-            return;
+            return true;
         }
         try {
             std::rethrow_exception(m_failure);
         } catch (const SweepCancelledError&) {
         }
+        return false;
     }
 
 private:
@@ -174,12 +181,12 @@ int waitForDialogTime(SweepThread& sweeper, const QElapsedTimer& clock) {
 
 // Shows the share done until the sweep ends (sweepEnded); 0 when the program is
 // ending. Cancel, Escape and closing the dialog ask the sweep to stop.
-int showProgressUntilEnd(QWidget* parent, SweepThread& sweeper) {
+int showProgressUntilEnd(QWidget* parent, const ProgressTexts& texts, const char* name,
+                         SweepThread& sweeper) {
     QEventLoop loop;
-    QProgressDialog dialog(QStringLiteral("Computing the table..."), QStringLiteral("Cancel"), 0,
-                           progressSteps, parent);
-    dialog.setWindowTitle(QString::fromLatin1(sweepProgressCaption));
-    dialog.setObjectName(QStringLiteral("SweepProgress"));
+    QProgressDialog dialog(qtText(texts.label), QStringLiteral("Cancel"), 0, progressSteps, parent);
+    dialog.setWindowTitle(qtText(texts.caption));
+    dialog.setObjectName(QString::fromLatin1(name));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
@@ -197,24 +204,31 @@ int showProgressUntilEnd(QWidget* parent, SweepThread& sweeper) {
 
 }  // namespace
 
-void sweepWithProgress(QWidget* parent, CalculatorState& state, char separator, WorkerPool& pool) {
+bool runWithProgress(QWidget* parent, const ProgressTexts& texts, const char* name,
+                     const std::function<void(SweepProgress&)>& work) {
     QElapsedTimer clock;
     clock.start();
-    SweepThread sweeper(state, separator, pool);
+    SweepThread sweeper(work);
     if (sweeper.endsWithin(shortSweep)) {
-        sweeper.raiseFailure();
-        return;
+        return sweeper.raiseFailure();
     }
     const MainWindowCloseWatcher closeWatcher(parent);
     int end = waitForDialogTime(sweeper, clock);
     if (end == dialogDue) {
-        end = showProgressUntilEnd(parent, sweeper);
+        end = showProgressUntilEnd(parent, texts, name, sweeper);
     }
-    // The program is ending (SIGTERM, the window closed): stop where the sweep is.
+    // The program is ending (SIGTERM, the window closed): stop where the command is.
     if (end != sweepEnded) {
         sweeper.cancel();
     }
-    sweeper.raiseFailure();
+    return sweeper.raiseFailure();
+}
+
+void sweepWithProgress(QWidget* parent, CalculatorState& state, char separator, WorkerPool& pool) {
+    runWithProgress(parent, sweepProgressTexts, "SweepProgress", [&](SweepProgress& progress) {
+        ParallelSweepEngine engine(pool, &progress);
+        sweep(state, separator, engine);
+    });
 }
 
 }  // namespace ionetta::ui

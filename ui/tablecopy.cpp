@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "calc/errors.h"
 #include "calc/resultstable.h"
 
 namespace ionetta::ui {
@@ -17,11 +18,16 @@ namespace {
 // append() costs a ten-million-row block more than forming its texts.
 class GrowingText {
 public:
-    explicit GrowingText(qsizetype capacity) : m_text(capacity, Qt::Uninitialized) {}
+    // The text never grows past `longest`, the bound it is formed within.
+    GrowingText(qsizetype capacity, qsizetype longest, const std::atomic<bool>* cancelled)
+        : m_text(capacity, Qt::Uninitialized), m_longest(longest), m_cancelled(cancelled) {}
 
     void push_back(char c) {
         reserveMore(1);
         m_text.data()[m_used++] = c;
+        if (c == '\n') {
+            endLine();
+        }
     }
     void append(const char* bytes, std::size_t size) {
         reserveMore(static_cast<qsizetype>(size));
@@ -35,27 +41,45 @@ public:
     }
 
 private:
+    // The engine reads Cancel between a sweep's chunks; this reads it also in the
+    // rows no sweep covers (those after a sweep that failed), which no engine forms.
+    void endLine() {
+        constexpr unsigned linesBetweenChecks = 4096;
+        if (m_cancelled != nullptr && ++m_lines % linesBetweenChecks == 0 &&
+            m_cancelled->load(std::memory_order_relaxed)) {
+            throw SweepCancelledError();
+        }
+    }
+
     void reserveMore(qsizetype bytes) {
         if (m_used + bytes > m_text.size()) {
-            m_text.resize(std::max(2 * m_text.size(), m_used + bytes));
+            m_text.resize(std::max(std::min(2 * m_text.size(), m_longest), m_used + bytes));
         }
     }
 
     QByteArray m_text;
+    qsizetype m_longest;
+    const std::atomic<bool>* m_cancelled;
     qsizetype m_used = 0;
+    unsigned m_lines = 0;
 };
 
 }  // namespace
 
-QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block,
-                            SweepEngine& engine) {
+QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block, SweepEngine& engine,
+                            const std::atomic<bool>* cancelled) {
     if (block.isEmpty()) {
         return {};
     }
+    // Refused before any room is taken when it cannot fit.
+    BoundedBlockText bounded(block, desktopClipboard);
     // A sweep's row of both columns is some 20 bytes.
     constexpr qsizetype usualRowBytes = 20;
-    GrowingText text((qsizetype{block.lastRow} - block.firstRow + 1) * usualRowBytes);
-    appendBlockText(table, block, block.firstRow, block.lastRow, text, engine);
+    const auto bound = static_cast<qsizetype>(desktopClipboard.characters);
+    GrowingText text(
+        std::min((qsizetype{block.lastRow} - block.firstRow + 1) * usualRowBytes, bound), bound,
+        cancelled);
+    bounded.append(table, block.firstRow, block.lastRow, text, engine);
     return std::move(text).take();
 }
 

@@ -5,15 +5,20 @@
 
 #include <QByteArray>
 
+#include <atomic>
+
 #include "calc/blocktext.h"
 
 class QMimeData;
 
 namespace ionetta::ui {
 
-// The block's text (calc/blocktext.h), a sweep's rows formed by `engine`.
+// The block's text (calc/blocktext.h), a sweep's rows formed by `engine`; a text
+// longer than a desktop clipboard takes is refused with CopyTooLargeError. Once
+// `cancelled` holds true the forming ends with SweepCancelledError.
 QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block,
-                            SweepEngine& engine = inOrderSweepEngine());
+                            SweepEngine& engine = inOrderSweepEngine(),
+                            const std::atomic<bool>* cancelled = nullptr);
 
 // The text as plain text and as tab-separated values, one buffer shared by both.
 QMimeData* tabSeparatedMimeData(const QByteArray& text);

@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "calc/commands.h"
+#include "calc/errors.h"
+#include "files/resultsfile.h"
+#include "platform/parallelsweep.h"
 #include "tests/files/filetestsupport.h"
 
 namespace ionetta {
@@ -14,6 +21,7 @@ namespace {
 using testing::currentDirectoryPath;
 using testing::folderEntries;
 using testing::readBytes;
+using testing::writeBytes;
 
 class SaveCommandTest : public testing::FilesTest {
 protected:
@@ -57,6 +65,79 @@ TEST_F(SaveCommandTest, ResultsFileNamedDirinfoInTheStartUpFolderReplacesTheMemo
     FolderMemory nextRun;
     nextRun.load();
     EXPECT_EQ(nextRun.initialFolder(), "Z value = 1");
+}
+
+// The window's engine, whose Cancel the user presses once the save has handed
+// `rowsBeforeCancel` of the sweep's rows to the file.
+class CancellingEngine : public SweepEngine {
+public:
+    CancellingEngine(WorkerPool& pool, std::int64_t rowsBeforeCancel)
+        : m_engine(pool, &m_progress), m_rowsBeforeCancel(rowsBeforeCancel) {
+        cancelWhenDue();
+    }
+
+    void formRowsInto(const SweepPlan& plan, PointSpan points, SweepRowSink& sink) override {
+        struct Counting : SweepRowSink {
+            CancellingEngine& engine;
+            SweepRowSink& sink;
+            Counting(CancellingEngine& engine, SweepRowSink& sink) : engine(engine), sink(sink) {}
+            void appendRows(std::span<const SweepRow> rows) override {
+                sink.appendRows(rows);
+                engine.m_rows += static_cast<std::int64_t>(rows.size());
+                engine.cancelWhenDue();
+            }
+        } counting(*this, sink);
+        m_engine.formRowsInto(plan, points, counting);
+    }
+    FormedRows checkPoints(const SweepPlan& plan, PointSpan points) override {
+        return m_engine.checkPoints(plan, points);
+    }
+
+private:
+    void cancelWhenDue() {
+        if (m_rows >= m_rowsBeforeCancel) {
+            m_progress.cancelRequested = true;
+        }
+    }
+
+    SweepProgress m_progress;
+    ParallelSweepEngine m_engine;
+    std::int64_t m_rowsBeforeCancel;
+    std::int64_t m_rows = 0;
+};
+
+// A cancelled save, wherever it stops, leaves the file that was there as it was and
+// nothing beside it, after the folder memory took the folder as it always does
+// first. The tests run again without unnamed files, so both ways a save writes
+// are tried.
+TEST_F(SaveCommandTest, CancelledSaveLeavesTheOldFileAndNothingElse) {
+    // 100 001 points, some 25 chunks of the engine.
+    constexpr std::int32_t points = 100001;
+    state.setText(Field::Imin, "0");
+    state.setText(Field::Imax, "10");
+    state.setText(Field::Iinterval, "0.0001");
+    sweep(state, '.');
+    ASSERT_EQ(state.table().rowCount(), points + 1);
+    const std::string path = folder / "run1.txt";
+    const std::string old = "the old results\r\n";
+    WorkerPool pool(4);
+    const std::vector<std::int64_t> moments = {0, ParallelSweepEngine::chunkPoints, points / 2,
+                                               points - 2 * ParallelSweepEngine::chunkPoints};
+    for (const std::int64_t rows : moments) {
+        SCOPED_TRACE("cancelled after " + std::to_string(rows) + " rows");
+        writeBytes(path, old);
+        CancellingEngine engine(pool, rows);
+        EXPECT_THROW(saveResults(state, memory, path, engine), SweepCancelledError);
+        EXPECT_EQ(readBytes(path), old);
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"run1.txt"});
+        EXPECT_EQ(readBytes(start / "dirinfo"), folder.path() + "\r\n");
+    }
+    // Not cancelled, the same save replaces the file.
+    CancellingEngine never(pool, std::int64_t{points} + 1);
+    saveResults(state, memory, path, never);
+    writeResultsFile(state, start / "whole.txt");
+    EXPECT_EQ(readBytes(path), readBytes(start / "whole.txt"));
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"run1.txt"});
 }
 
 }  // namespace

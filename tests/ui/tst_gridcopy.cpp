@@ -3,17 +3,21 @@
 // keyboard and from the grid's context menu.
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 #include "calc/resultstable.h"
 #include "tests/ui/gridreader.h"
+#include "tests/ui/messageboxwatcher.h"
 #include "tests/ui/programwindows.h"
 #include "ui/resultsgrid.h"
 
@@ -33,6 +37,8 @@ private slots:
     void cutTable();
     void bothFlavoursHoldTheText();
     void contextMenuActions();
+    void blockBeyondTheBoundIsRefusedAtOnce();
+    void cancelledCopyLeavesTheClipboard();
 
 private:
     TForm1& form() { return m_windows->form(); }
@@ -159,6 +165,63 @@ void GridCopyTest::contextMenuActions() {
     copy->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("Ionic Strength\tActivity Coeff\n0\t1\n0.001\t0.965\n"));
+}
+
+// Select All of a sweep of 2 * 10^9 points: even its TABs and line feeds pass what
+// a desktop clipboard takes, so Copy says so before forming a row.
+void GridCopyTest::blockBeyondTheBoundIsRefusedAtOnce() {
+    sweep("0", "200", "0.0000001");
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    bool progressShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        progressShown |=
+            grid()->findChild<QProgressDialog*>(QStringLiteral("CopyProgress")) != nullptr;
+    });
+    watch.start(5);
+    const SeenMessageBox box =
+        runAndCloseMessageBox([&] { QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier); });
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, QStringLiteral("The selection is too large to copy: its text would be "
+                                      "longer than the 2147483647 characters a desktop clipboard "
+                                      "takes. Select fewer rows, or save the table with File › "
+                                      "Save."));
+    QVERIFY(!progressShown);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+}
+
+// A copy of 4 * 10^7 rows lasts long enough to show its progress; its Cancel ends
+// it without an error and leaves the clipboard as it was.
+void GridCopyTest::cancelledCopyLeavesTheClipboard() {
+    sweep("0", "4", "0.0000001");
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
+    QString caption;
+    QString label;
+    bool errorShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        errorShown |= qobject_cast<QMessageBox*>(modal) != nullptr;
+        auto* progress = qobject_cast<QProgressDialog*>(modal);
+        if (progress != nullptr && progress->objectName() == QStringLiteral("CopyProgress") &&
+            caption.isEmpty()) {
+            caption = progress->windowTitle();
+            label = progress->labelText();
+            progress->findChild<QPushButton*>()->click();
+        }
+    });
+    watch.start(5);
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+    watch.stop();
+    QCOMPARE(caption, QStringLiteral("Copy"));
+    QCOMPARE(label, QStringLiteral("Copying the selection..."));
+    QVERIFY(!errorShown);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QCOMPARE(gridreader::gridTable(grid())->selectedRowCount(), 40'000'001);
 }
 
 QTEST_MAIN(GridCopyTest)

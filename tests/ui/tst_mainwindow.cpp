@@ -3,6 +3,7 @@
 // the results grid and File > Save.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,10 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -107,6 +110,7 @@ private slots:
     void gridScrollBars();
     void save();
     void saveCancelled();
+    void longSaveShowsProgressAndItsCancelKeepsTheFile();
     void aboutTwiceShowsOneWindow();
     void commaLocale();
 
@@ -542,6 +546,53 @@ void MainWindowTest::saveCancelled() {
     form().Save1->trigger();
     QCOMPARE(QDir(m_windows->folder()).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir::currentPath(), m_windows->folder());
+}
+
+// A save of 10^7 rows lasts long enough to show its progress; its Cancel ends it
+// without an error, the earlier file as it was and nothing beside it.
+void MainWindowTest::longSaveShowsProgressAndItsCancelKeepsTheFile() {
+    const QString path = QDir(m_windows->folder()).filePath(QStringLiteral("run1.txt"));
+    {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier results\r\n");
+    }
+    type("Imin", QStringLiteral("0"));
+    type("Imax", QStringLiteral("1"));
+    type("Iinterval", QStringLiteral("0.0000001"));
+    click("Button1");
+    auto* dialog = form().findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
+    QTimer::singleShot(0, dialog, [&] {
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QString caption;
+    QString label;
+    bool errorShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        errorShown |= qobject_cast<QMessageBox*>(modal) != nullptr;
+        auto* progress = qobject_cast<QProgressDialog*>(modal);
+        if (progress != nullptr && progress->objectName() == QStringLiteral("SaveProgress") &&
+            caption.isEmpty()) {
+            caption = progress->windowTitle();
+            label = progress->labelText();
+            progress->findChild<QPushButton*>()->click();
+        }
+    });
+    watch.start(5);
+    form().Save1->trigger();
+    watch.stop();
+    QCOMPARE(caption, QStringLiteral("Save"));
+    QCOMPARE(label, QStringLiteral("Saving the table..."));
+    QVERIFY(!errorShown);
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the earlier results\r\n"));
+    QCOMPARE(
+        QDir(m_windows->folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("dirinfo"), QStringLiteral("run1.txt")}));
 }
 
 void MainWindowTest::aboutTwiceShowsOneWindow() {

@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -18,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <memory>
 
 #include "tests/ui/messageboxwatcher.h"
@@ -47,6 +51,8 @@ private slots:
     void savesPngAndSvg();
     void saveFailureNamesTheFileAndTheReason_data();
     void saveFailureNamesTheFileAndTheReason();
+    void failedWriteKeepsTheEarlierImage_data();
+    void failedWriteKeepsTheEarlierImage();
     void copiesTheImage();
 
 private:
@@ -246,10 +252,61 @@ void PlotTest::saveFailureNamesTheFileAndTheReason() {
     QVERIFY(box.shown);
     QCOMPARE(box.caption, QStringLiteral("ionetta"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, QStringLiteral("The image could not be written to %1: No such file or "
-                                      "directory.")
+    QCOMPARE(box.text, QStringLiteral("Cannot create '%1': No such file or directory.")
                            .arg(folder.filePath(name)));
     QVERIFY(plot->isVisible());
+}
+
+void PlotTest::failedWriteKeepsTheEarlierImage_data() {
+    saveFailureNamesTheFileAndTheReason_data();
+}
+
+// The disk fills up while the image is written: files may grow to a few bytes only.
+void PlotTest::failedWriteKeepsTheEarlierImage() {
+    QFETCH(QString, fileName);
+    sweep("0", "0.002", "0.001");
+    PlotWindow* plot = openPlot();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(fileName);
+    const QByteArray earlier = "the earlier image";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    rlimit usual{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &usual), 0);
+    rlimit small = usual;
+    small.rlim_cur = 64;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // The dialog asks whether to replace the earlier image (Yes), then the error box
+    // tells of the failure (OK).
+    QString reported;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+            yes->click();
+        } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+            reported = box->text();
+            ok->click();
+        }
+    });
+    answer.start(5);
+    saveImageAs(plot, folder, fileName);
+    answer.stop();
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &usual), 0);
+    std::signal(SIGXFSZ, previousHandler);
+    QCOMPARE(reported, QStringLiteral("Cannot write '%1': File too large.").arg(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), earlier);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{fileName});
 }
 
 void PlotTest::copiesTheImage() {

@@ -3,8 +3,10 @@
 // the wheel reach every row at once, Copy takes a block selected across a page or
 // with the mouse, and a screen reader finds each row at its own index.
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -12,6 +14,7 @@
 #include <memory>
 
 #include "calc/resultstable.h"
+#include "platform/workerpool.h"
 #include "tests/ui/gridreader.h"
 #include "ui/resultsgrid.h"
 
@@ -61,6 +64,7 @@ private slots:
     void shiftSelectionAcrossAPageIsCopied();
     void dragSelectsABlock();
     void readerFindsEveryRowAtItsIndex();
+    void readerKeepsFewCells();
 
 private:
     ResultsGrid& grid() { return *m_grid; }
@@ -87,6 +91,7 @@ private:
     }
 
     ResultsTable m_table;
+    ionetta::WorkerPool m_rowThreads{2};
     std::unique_ptr<ResultsGrid> m_grid;
 };
 
@@ -105,7 +110,7 @@ void ResultsGridTest::initTestCase() {
 
 void ResultsGridTest::init() {
     // As the main window places it, after a sweep.
-    m_grid = std::make_unique<ResultsGrid>(m_table);
+    m_grid = std::make_unique<ResultsGrid>(m_table, m_rowThreads);
     m_grid->resize(266, 353);
     m_grid->showTable();
     m_grid->show();
@@ -211,14 +216,49 @@ void ResultsGridTest::readerFindsEveryRowAtItsIndex() {
     QCOMPARE(gridreader::headerRow(m_grid.get()),
              QStringList({QStringLiteral("Ionic Strength"), QStringLiteral("Activity Coeff")}));
 
-    // Far out of sight, by row and column and as the table's last child.
+    // Far out of sight, by row and column and as the table's last cell child.
     QCOMPARE(gridreader::shownText(m_grid.get(), lastRow - 7, 1), textOf(1, lastRow - 7));
-    QAccessibleInterface* last = reader->child(reader->childCount() - 1);
+    const int lastCell = 2 + 2 * lastRow + 1;
+    QAccessibleInterface* last = reader->child(lastCell);
     QVERIFY(last != nullptr);
     QCOMPARE(last->text(QAccessible::Name), textOf(1, lastRow));
     QCOMPARE(last->tableCellInterface()->rowIndex(), lastRow);
-    QCOMPARE(reader->indexOfChild(last), reader->childCount() - 1);
+    QCOMPARE(reader->indexOfChild(last), lastCell);
     QVERIFY(last->state().offscreen);
+
+    // After the cells, the grid's own widgets, each naming the table as its parent
+    // and found at its index: the scroll bars and the header view among them.
+    QList<QObject*> widgets;
+    for (int index = lastCell + 1; index < reader->childCount(); ++index) {
+        QAccessibleInterface* child = reader->child(index);
+        QVERIFY(child != nullptr);
+        QCOMPARE(child->parent(), reader);
+        QCOMPARE(reader->indexOfChild(child), index);
+        widgets.append(child->object());
+    }
+    QVERIFY(widgets.contains(grid().verticalScrollBar()->parentWidget()));
+    QVERIFY(widgets.contains(grid().horizontalScrollBar()->parentWidget()));
+    QVERIFY(widgets.contains(grid().findChild<QHeaderView*>()));
+    QVERIFY(widgets.contains(grid().viewport()));
+    for (QWidget* part : {grid().verticalScrollBar()->parentWidget(),
+                          static_cast<QWidget*>(grid().findChild<QHeaderView*>())}) {
+        QAccessibleInterface* inside = QAccessible::queryAccessibleInterface(part);
+        QCOMPARE(inside->parent(), reader);
+        QCOMPARE(reader->child(reader->indexOfChild(inside)), inside);
+    }
+}
+
+// A reader walking a long table leaves only so many cell objects behind: the
+// oldest go, and a cell asked for again is made again.
+void ResultsGridTest::readerKeepsFewCells() {
+    QAccessibleInterface* first = gridreader::gridTable(m_grid.get())->cellAt(lastRow, 0);
+    const QAccessible::Id firstId = QAccessible::uniqueId(first);
+    for (int row = 0; row < 20'000; ++row) {
+        QVERIFY(gridreader::gridTable(m_grid.get())->cellAt(row, 1) != nullptr);
+    }
+    QCOMPARE(QAccessible::accessibleInterface(firstId), nullptr);
+    QCOMPARE(gridreader::shownText(m_grid.get(), lastRow, 0), textOf(0, lastRow));
+    QCOMPARE(gridreader::shownText(m_grid.get(), 59, 1), textOf(1, 59));
 }
 
 QTEST_MAIN(ResultsGridTest)
