@@ -299,12 +299,12 @@ TEST(ParallelSweep, FormsAndChecksAnyRunOfPoints) {
         for (std::size_t i = 0; i < formedRows; ++i) {
             ASSERT_EQ(rows.taken[i], whole[points.first - 1 + i].ionicStrength.view()) << i;
         }
-        const FormedRows checked = engine.checkPoints(plan, points);
+        const PointsOutcome checked = engine.checkPoints(plan, points);
         EXPECT_EQ(checked.count, formedRows);
         EXPECT_EQ(checked.failure != nullptr, fails);
 
         progress.cancelRequested = true;
-        const FormedRows cancelled = engine.checkPoints(plan, points);
+        const PointsOutcome cancelled = engine.checkPoints(plan, points);
         EXPECT_EQ(cancelled.count, 0u);
         EXPECT_THROW(std::rethrow_exception(cancelled.failure), SweepCancelledError);
     }
