@@ -44,12 +44,14 @@ PointsOutcome formSweepRows(const SweepPlan& plan, std::int32_t first, std::int3
     PointsOutcome formed;
     const FastPoints fast = fastPointsOf(plan);
     std::array<PointNumbers, batchSize> numbers;
-    for (std::int32_t batchFirst = first; batchFirst < last; batchFirst += batchSize) {
-        const std::int32_t count = std::min(batchSize, last - batchFirst);
+    // In 64 bits: the batch after the last may begin beyond the largest point number.
+    for (std::int64_t batchFirst = first; batchFirst < last; batchFirst += batchSize) {
+        const auto count =
+            static_cast<std::int32_t>(std::min<std::int64_t>(batchSize, last - batchFirst));
         std::int32_t computed = 0;
         try {
             for (; computed < count; ++computed) {
-                const std::int32_t point = batchFirst + computed;
+                const auto point = static_cast<std::int32_t>(batchFirst + computed);
                 if (!fast.compute(point, numbers[computed])) {
                     ++formed.exactPoints;
                     numbers[computed] = computePoint(plan.range, plan.coefficient, point);
