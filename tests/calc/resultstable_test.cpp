@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/commands.h"
+#include "calc/errors.h"
 #include "calc/numberreading.h"
 #include "calc/state.h"
 
@@ -250,6 +251,20 @@ TEST(ResultsTable, ReadsTheLastRowsOfTheLargestSweep) {
     EXPECT_EQ(row, mostPoints + 1);
     // Beyond the sweep: the end of the rows a table counts.
     EXPECT_EQ(table.cell(0, mostPoints + 1), "");
+}
+
+// A kept sweep is one whose points were checked; a row that fails to form anyway
+// must not show as an empty cell.
+TEST(ResultsTable, ARowOfAKeptSweepThatFailsIsNoEmptyCell) {
+    ResultsTable table;
+    // Kept unchecked: from I = -0.25 on, the points fail until I reaches 0.
+    table.showSweep(planOf("-0.25", "0.125", 5), 6);
+    EXPECT_EQ(table.cell(0, 3), "0");
+    if constexpr (stopsAtBrokenPromise) {
+        EXPECT_DEATH(table.cell(1, 1), "row 1 of a sweep the table keeps failed to form");
+    } else {
+        EXPECT_THROW(table.cell(1, 1), Error);
+    }
 }
 
 }  // namespace
