@@ -161,7 +161,8 @@ void BM_formSweepRows(benchmark::State& state) {
                  first += static_cast<std::int32_t>(rows.size())) {
                 const std::int32_t last =
                     std::min(first + static_cast<std::int32_t>(rows.size()), plan.range.points + 1);
-                const ionetta::FormedRows formed = ionetta::formSweepRows(plan, first, last, rows);
+                const ionetta::PointsOutcome formed =
+                    ionetta::formSweepRows(plan, first, last, rows);
                 benchmark::DoNotOptimize(rows.data());
                 points += static_cast<std::int64_t>(formed.count);
                 exactPoints += static_cast<std::int64_t>(formed.exactPoints);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long the results grid takes to show a table a sweep has just filled, the
 // part of Compute Multi-Values after the sweep itself, to go from end to end of the
-// longest table with the keyboard, and to copy a whole table;
+// longest table and of a swept one with the keyboard, and to copy a whole table;
 // the plot's reading of a table and the whole Plot…; the window's whole sweep with its progress
 // dialog, and how long the event loop waits during it; Compute Multi-Values clicked in
 // the main window, the grid's update included.
@@ -77,12 +77,9 @@ BENCHMARK(BM_showSweptTable)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// The table of the window's longest sweep shown, then gone through as a user goes:
-// Ctrl+End, Page Up, Ctrl+Home, each painted. Only the grid is measured, so the
-// rows hold no texts.
-void BM_walkLongTable(benchmark::State& state) {
-    ionetta::ResultsTable table;
-    table.setRowCount(static_cast<int>(state.range(0)));
+// A table shown, then gone through as a user goes: Ctrl+End, Page Up, Ctrl+Home,
+// each painted.
+void walkTable(benchmark::State& state, const ionetta::ResultsTable& table) {
     ionetta::WorkerPool pool(1);
     ionetta::ui::ResultsGrid grid(table, pool);
     grid.resize(266, 353);
@@ -103,7 +100,24 @@ void BM_walkLongTable(benchmark::State& state) {
         }
     }
 }
+
+// The table of the window's longest sweep: only the grid is measured, so the rows
+// hold no texts.
+void BM_walkLongTable(benchmark::State& state) {
+    ionetta::ResultsTable table;
+    table.setRowCount(static_cast<int>(state.range(0)));
+    walkTable(state, table);
+}
 BENCHMARK(BM_walkLongTable)->Arg(100'000'002)->Unit(benchmark::kMillisecond);
+
+// A swept table, whose rows in view are formed at every paint.
+void BM_walkSweptTable(benchmark::State& state) {
+    ionetta::CalculatorState calculator;
+    prepareSweepOfPoints(calculator, state.range(0));
+    ionetta::sweep(calculator, '.');
+    walkTable(state, calculator.table());
+}
+BENCHMARK(BM_walkSweptTable)->Arg(10'000'001)->Unit(benchmark::kMillisecond);
 
 // Select All and Copy: the table's text built and handed to the clipboard.
 void BM_copyWholeTable(benchmark::State& state) {

@@ -92,7 +92,7 @@ void TableSink::begin(const SweepRange& range) {
 
 void TableSink::take(const SweepPlan& plan, SweepEngine& engine) {
     const PointSpan points = allPoints(plan.range);
-    const FormedRows checked = engine.checkPoints(plan, points);
+    const PointsOutcome checked = engine.checkPoints(plan, points);
     m_table.showSweep(plan, points.first + static_cast<std::int32_t>(checked.count));
     if (checked.failure) {
         std::rethrow_exception(checked.failure);

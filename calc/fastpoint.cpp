@@ -160,7 +160,7 @@ bool FastPoints::compute(std::int32_t point, PointNumbers& numbers) const {
 // (its rules' value within E <= 2^-49 x of x), the denominator at least 1, and with
 // t <= 20 every rounded number stays far inside the 64-bit integers the roundings
 // take (they fail from gamma = e^34 on).
-bool FastPoints::formsWithoutError(std::int32_t point) const {
+bool FastPoints::provesPointFormsWithoutError(std::int32_t point) const {
     if (!m_usable) {
         return false;
     }
@@ -175,7 +175,7 @@ bool FastPoints::formsWithoutError(std::int32_t point) const {
 // And t is monotonic in the strength (b r >= 0), so it is largest at an end. The
 // margins these conditions keep from a failure (E < x, t < 34) are so wide that the
 // roundings of the values compared cannot matter.
-bool FastPoints::formWithoutError(std::int32_t first, std::int32_t last) const {
+bool FastPoints::provesRunFormsWithoutError(std::int32_t first, std::int32_t last) const {
     return m_usable && first < last && isOrdinary(strengthOf(first)) &&
            isOrdinary(strengthOf(last - 1));
 }

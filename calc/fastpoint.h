@@ -35,12 +35,12 @@ public:
     // cannot prove them: then the exact path forms the point.
     bool compute(std::int32_t point, PointNumbers& numbers) const;
 
-    // Whether the rules form point `point` without raising an error: what the double
-    // values prove even where they cannot tell the point's texts. False where they
-    // prove nothing.
-    bool formsWithoutError(std::int32_t point) const;
-    // The same for every point first to last - 1 at once, from the two ends alone.
-    bool formWithoutError(std::int32_t first, std::int32_t last) const;
+    // True where the double values prove that the rules form point `point` without
+    // raising an error, even where they cannot tell the point's texts; false where
+    // they prove nothing (the point may still form).
+    bool provesPointFormsWithoutError(std::int32_t point) const;
+    // The same proof for every point first to last - 1 at once, from the two ends alone.
+    bool provesRunFormsWithoutError(std::int32_t first, std::int32_t last) const;
 
 private:
     // A point's ionic strength before the rules' roundings, and the product it sums.

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "calc/extended.h"
 
@@ -45,6 +48,23 @@ private:
     const ResultsTable::RowVisitor& m_visit;
 };
 
+// A kept sweep's row failed to form: the check that let the table keep the sweep
+// was wrong. Left unsaid, the row's cells would simply be empty.
+[[noreturn]] void brokenPromise(int row, const std::exception_ptr& failure) {
+    if constexpr (stopsAtBrokenPromise) {
+        std::string error;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        std::fprintf(stderr, "ionetta: row %d of a sweep the table keeps failed to form: %s\n", row,
+                     error.c_str());
+        std::abort();
+    }
+    std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 void ResultsTable::setRowCount(int count) {
@@ -70,7 +90,10 @@ std::string ResultsTable::cell(int column, int row) const {
     }
     useProgramEnvironment();
     SweepRow formed;
-    formSweepRows(sweep->plan, row, row + 1, {&formed, 1});
+    const PointsOutcome outcome = formSweepRows(sweep->plan, row, row + 1, {&formed, 1});
+    if (outcome.failure) {
+        brokenPromise(row, outcome.failure);
+    }
     return std::string(column == 0 ? formed.ionicStrength.view() : formed.coefficient.view());
 }
 

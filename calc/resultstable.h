@@ -13,6 +13,15 @@
 
 namespace ionetta {
 
+// Whether the program stops at once where a promise of its own turns out broken,
+// rather than raising the error it met: in debug builds and sanitizer builds, where
+// such a stop is what the tests are to catch.
+#if !defined(NDEBUG) || defined(IONETTA_SANITIZED)
+inline constexpr bool stopsAtBrokenPromise = true;
+#else
+inline constexpr bool stopsAtBrokenPromise = false;
+#endif
+
 // The two-column results table (the window's StringGrid1). Cell texts are kept
 // independently of the row count: rows cut off by a smaller count keep their
 // texts out of sight and show them again when a larger count brings them back.
@@ -35,13 +44,15 @@ public:
     // them, and nothing ever raises them again.
     void setRowCount(int count);
 
-    // The empty text for a cell never written.
+    // The empty text for a cell never written. A sweep's row that fails to form
+    // breaks showSweep's promise: debug and sanitizer builds stop at it
+    // (stopsAtBrokenPromise), others raise the point's error, as readRows does.
     std::string cell(int column, int row) const;
     void setCell(int column, int row, std::string_view text);
 
     // From now on rows 1 to endRow - 1 show the points of the same numbers of the
-    // sweep `plan`, which form without failing; the rows from endRow on keep what
-    // they showed.
+    // sweep `plan`, which the caller promises form without failing (checked by the
+    // sweep engine); the rows from endRow on keep what they showed.
     void showSweep(const SweepPlan& plan, std::int32_t endRow);
 
     // Takes a row's two texts, which live until it returns.

@@ -139,11 +139,6 @@ std::int64_t multipleOf(const Atoms& whole, const Atoms& unit) {
     return k;
 }
 
-// "·5H2O" or ".5H2O" after a salt is its hydrate water.
-std::string_view withoutHydrate(std::string_view formula) {
-    return formula.substr(0, std::min(formula.find('.'), formula.find("\u00B7")));
-}
-
 // H+ and OH- make the solvent, not a salt.
 bool isWater(const Ion& cation, const Ion& anion) {
     return cation.formula == "H+" && anion.formula == "OH-";
@@ -155,9 +150,10 @@ SaltSplit balancedSalt(const Ion& cation, const Ion& anion) {
     return {&cation, -anion.charge / common, &anion, cation.charge / common};
 }
 
-// The splits of a salt into the most ions: one, none, or several in a tie.
+// The splits of one salt, written without separators, into the most ions: one,
+// none, or several in a tie.
 std::vector<SaltSplit> bestSplits(std::string_view formula) {
-    const std::optional<Atoms> atoms = atomsOf(withoutHydrate(formula));
+    const std::optional<Atoms> atoms = atomsOf(formula);
     if (!atoms) {
         return {};
     }
@@ -317,29 +313,155 @@ std::string closestFormulas(std::string_view formula) {
     return closest;
 }
 
+// ---- The parts of a salt's formula, by the grammar in calc/solution.h ----------------
+
+constexpr std::string_view middleDot = "\u00B7";
+
+// The length of the separator at `at`, or 0.
+std::size_t separatorAt(std::string_view formula, std::size_t at) {
+    if (formula[at] == '.') {
+        return 1;
+    }
+    return formula.substr(at).starts_with(middleDot) ? middleDot.size() : 0;
+}
+
+struct FormulaPart {
+    std::string_view text;   // "0.5H2O"
+    std::string_view count;  // "0.5", or empty
+    std::string_view body;   // "H2O"
+};
+
+// The parts between the separators; only those after one may begin with a count.
+std::vector<FormulaPart> formulaParts(std::string_view formula) {
+    std::vector<FormulaPart> parts;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t start = at;
+        if (!parts.empty()) {
+            while (at < formula.size() && isDigit(formula[at])) {
+                ++at;
+            }
+            if (at > start && at + 1 < formula.size() &&
+                (formula[at] == '.' || formula[at] == ',') && isDigit(formula[at + 1])) {
+                ++at;
+                while (at < formula.size() && isDigit(formula[at])) {
+                    ++at;
+                }
+            }
+        }
+        const std::size_t bodyStart = at;
+        while (at < formula.size() && separatorAt(formula, at) == 0) {
+            ++at;
+        }
+        parts.push_back({formula.substr(start, at - start),
+                         formula.substr(start, bodyStart - start),
+                         formula.substr(bodyStart, at - bodyStart)});
+        if (at == formula.size()) {
+            return parts;
+        }
+        at += separatorAt(formula, at);
+    }
+}
+
+// A whole count of a salt, 1 where none is written; 0 where it is no whole number
+// from 1 to the most atoms a formula may hold.
+std::int64_t wholeCount(std::string_view count) {
+    if (count.empty()) {
+        return 1;
+    }
+    std::size_t at = 0;
+    std::int64_t whole = 1;
+    return readCount(count, at, whole) && at == count.size() ? whole : 0;
+}
+
+// The salts of a formula, or why it is none.
+struct SaltReading {
+    std::vector<SaltSplit> parts;  // empty where refused
+    std::string refusal;           // names the formula or its part at fault
+    bool tie = false;              // a part splits two ways alike
+};
+
+SaltReading readSaltFormula(std::string_view formula) {
+    const std::vector<FormulaPart> parts = formulaParts(formula);
+    const auto refused = [&](const FormulaPart& part, const std::string& reason) {
+        return SaltReading{{},
+                           "the part " + quoteForMessage(part.text) + " of " +
+                               quoteForMessage(formula) + " " + reason,
+                           false};
+    };
+    SaltReading reading;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const FormulaPart& part = parts[i];
+        const bool first = i == 0;
+        if (part.text.empty()) {
+            return {{},
+                    quoteForMessage(formula) +
+                        " has an empty part: each \u00B7 or . is followed by a salt or by "
+                        "water such as 5H2O",
+                    false};
+        }
+        if (!first && part.body == "H2O") {
+            if (part.count.find_first_not_of("0.,") == std::string_view::npos &&
+                !part.count.empty()) {
+                return refused(part, "is no water: a count of water is not zero");
+            }
+            continue;  // water is the solvent, not a part of the salt
+        }
+        if (part.body.empty()) {
+            return refused(part, "is a count with no salt or H2O after it");
+        }
+        const std::int64_t whole = wholeCount(part.count);
+        if (whole == 0) {
+            return refused(part, "is no salt of a whole count from 1");
+        }
+        std::vector<SaltSplit> splits = bestSplits(part.body);
+        for (SaltSplit& split : splits) {
+            if (split.cationCount * whole > mostAtoms || split.anionCount * whole > mostAtoms) {
+                splits.clear();
+                break;
+            }
+            split.cationCount *= static_cast<int>(whole);
+            split.anionCount *= static_cast<int>(whole);
+        }
+        if (splits.empty()) {
+            if (parts.size() == 1) {
+                return {{},
+                        quoteForMessage(formula) +
+                            " is no ion of Kielland's table and no salt of one of its cations "
+                            "and one of its anions; the closest are " +
+                            closestFormulas(formula),
+                        false};
+            }
+            return refused(part, std::string(first ? "is no salt" : "is no water and no salt") +
+                                     " of one of the table's cations and one of its anions; "
+                                     "the closest are " +
+                                     closestFormulas(part.body));
+        }
+        if (splits.size() > 1) {
+            return {{}, tieText(part.text, splits), true};
+        }
+        reading.parts.push_back(splits.front());
+    }
+    return reading;
+}
+
 CompositionTerm identifyTerm(const TermWords& words, char separator) {
     const std::string text = termText(words);
-    CompositionTerm term{text,
-                         words.formula,
-                         readConcentration(words.concentration, text, separator),
-                         {nullptr, 0, nullptr, 0},
-                         false};
+    CompositionTerm term{
+        text, words.formula, readConcentration(words.concentration, text, separator), {}, false};
     if (const Ion* ion = findIonIfAny(words.formula)) {
-        (ion->charge > 0 ? term.parts.cation : term.parts.anion) = ion;
-        (ion->charge > 0 ? term.parts.cationCount : term.parts.anionCount) = 1;
+        term.parts.push_back(ion->charge > 0 ? SaltSplit{ion, 1, nullptr, 0}
+                                             : SaltSplit{nullptr, 0, ion, 1});
         return term;
     }
-    const std::vector<SaltSplit> splits = bestSplits(words.formula);
-    if (splits.empty()) {
-        failTerm(text, quoteForMessage(words.formula) +
-                           " is no ion of Kielland's table and no salt of one of its cations "
-                           "and one of its anions; the closest are " +
-                           closestFormulas(words.formula));
+    SaltReading reading = readSaltFormula(words.formula);
+    if (reading.tie) {
+        failTerm(text, reading.refusal + ": write the ions as terms of their own");
     }
-    if (splits.size() > 1) {
-        failTerm(text, tieText(words.formula, splits) + ": write the ions as terms of their own");
+    if (reading.parts.empty()) {
+        failTerm(text, reading.refusal);
     }
-    term.parts = splits.front();
+    term.parts = std::move(reading.parts);
     term.isSalt = true;
     return term;
 }
@@ -362,11 +484,32 @@ const EquationInfo* findEquation(std::string_view name) {
 }
 
 std::optional<SaltSplit> splitSalt(std::string_view formula) {
-    const std::vector<SaltSplit> splits = bestSplits(formula);
-    if (splits.size() > 1) {
-        throw CompositionError(tieText(formula, splits));
+    const SaltReading reading = readSaltFormula(formula);
+    if (reading.tie) {
+        throw CompositionError(reading.refusal);
     }
-    return splits.empty() ? std::nullopt : std::optional(splits.front());
+    return reading.parts.size() == 1 ? std::optional(reading.parts.front()) : std::nullopt;
+}
+
+std::vector<IonCount> ionsOf(const CompositionTerm& term) {
+    std::vector<IonCount> ions;
+    const auto add = [&](const Ion* ion, int count) {
+        if (ion == nullptr) {
+            return;
+        }
+        const auto known = std::find_if(ions.begin(), ions.end(),
+                                        [&](const IonCount& other) { return other.ion == ion; });
+        if (known == ions.end()) {
+            ions.push_back({ion, count});
+        } else {
+            known->count += count;
+        }
+    };
+    for (const SaltSplit& part : term.parts) {
+        add(part.cation, part.cationCount);
+        add(part.anion, part.anionCount);
+    }
+    return ions;
 }
 
 std::string saltFormula(const SaltSplit& salt) {
@@ -387,10 +530,7 @@ std::string saltFormula(const SaltSplit& salt) {
 Composition readComposition(std::string_view text, char separator) {
     Composition composition;
     std::vector<Extended> amounts;
-    const auto add = [&](const Ion* ion, int count, double concentration) {
-        if (ion == nullptr) {
-            return;
-        }
+    const auto add = [&](const Ion* ion, std::int64_t count, double concentration) {
         const auto known = std::find_if(composition.ions.begin(), composition.ions.end(),
                                         [&](const IonAmount& amount) { return amount.ion == ion; });
         const auto index = static_cast<std::size_t>(known - composition.ions.begin());
@@ -402,8 +542,9 @@ Composition readComposition(std::string_view text, char separator) {
     };
     for (const TermWords& words : splitTerms(text, separator)) {
         CompositionTerm term = identifyTerm(words, separator);
-        add(term.parts.cation, term.parts.cationCount, term.concentration);
-        add(term.parts.anion, term.parts.anionCount, term.concentration);
+        for (const auto& [ion, count] : ionsOf(term)) {
+            add(ion, count, term.concentration);
+        }
         composition.terms.push_back(std::move(term));
     }
     for (std::size_t i = 0; i < amounts.size(); ++i) {
@@ -511,13 +652,18 @@ IonCoefficient ionCoefficient(ActivityEquation equation, const IonAmount& amount
     return result;
 }
 
-// gamma+- = (gamma+^n+ gamma-^n-)^(1/(n+ + n-)), from the unrounded logarithms.
-std::string meanGamma(const SaltSplit& salt, double cationMinusLog10, double anionMinusLog10,
+// gamma+- = (prod gamma_i^n_i)^(1/sum n_i) over every ion of the salt, a double
+// salt's too, from the unrounded logarithms: their mean weighted by the counts, in
+// extended precision like every other step.
+std::string meanGamma(const CompositionTerm& salt, const std::map<const Ion*, double>& minusLog10Of,
                       char separator) {
-    const Extended weighted =
-        Extended(salt.cationCount) * cationMinusLog10 + Extended(salt.anionCount) * anionMinusLog10;
-    const double minusLog10 =
-        storeAsDouble(weighted / Extended(salt.cationCount + salt.anionCount));
+    Extended weighted = 0;
+    std::int64_t ions = 0;
+    for (const auto& [ion, count] : ionsOf(salt)) {
+        weighted = weighted + Extended(count) * minusLog10Of.at(ion);
+        ions += count;
+    }
+    const double minusLog10 = storeAsDouble(weighted / Extended(ions));
     return writeNumberText(roundTo4Decimals(activityFromMinusLog10(minusLog10)), separator);
 }
 
@@ -605,9 +751,7 @@ Solution computeSolution(const SolutionInput& input) {
             std::any_of(solution.salts.begin(), solution.salts.end(),
                         [&](const SolutionSalt& s) { return s.formula == term.formula; });
         if (term.isSalt && !shown) {
-            solution.salts.push_back(
-                {term.formula, meanGamma(term.parts, minusLog10Of.at(term.parts.cation),
-                                         minusLog10Of.at(term.parts.anion), separator)});
+            solution.salts.push_back({term.formula, meanGamma(term, minusLog10Of, separator)});
         }
     }
     return solution;

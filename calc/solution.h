@@ -8,6 +8,7 @@
 // web page show the same digits; the arithmetic is the program's extended one.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,8 @@ inline constexpr std::string_view compositionPrompt =
 inline constexpr std::string_view compositionHelp =
     "Terms \u201cconcentration formula\u201d in mol/L, separated by blanks or +: an ion of "
     "Kielland's table by formula or name, or a salt of one of its cations and one of its "
-    "anions (NaCl, Al2(SO4)3, CuSO4\u00b75H2O).";
+    "anions (NaCl, Al2(SO4)3); after \u00b7 or . a further salt makes a double salt "
+    "(KCl\u00b7MgCl2) and water is left out (CuSO4\u00b75H2O, CaSO4.0.5H2O).";
 inline constexpr std::array<std::string_view, 7> solutionIonColumns = {
     "ion", "z", "mol/L", "size", "b", "\u03b3", "log\u2081\u2080 \u03b3"};
 inline constexpr std::array<std::string_view, 2> solutionSaltColumns = {"salt",
@@ -68,10 +70,26 @@ struct SaltSplit {
     int anionCount;
 };
 
-// The split of a salt's formula, hydrate water after "·" or "." left out. The atoms
-// decide, so CdCl2 may be Cd+2 + 2 Cl- or CdCl+ + Cl-; the split into the most ions
-// wins. Nothing where no split balances; CompositionError where two splits into
-// equally many ions do, naming both.
+// A salt's formula, "·" being U+00B7 (the middle dot):
+//
+//   formula   = salt { separator part }
+//   separator = "·" | "."
+//   part      = [ whole ] salt | [ count ] "H2O"
+//   whole     = digits, not zero                          (K2SO4·2MgSO4)
+//   count     = digits [ ( "." | "," ) digits ], not zero  (5H2O, 0.5H2O)
+//   salt      = one cation and one anion of Kielland's table in whole counts that
+//               balance their charges, written by their atoms (NaCl, Al2(SO4)3)
+//
+// A salt holds no ".", so the first "." after it separates; within a count a "." or
+// "," followed by a digit is the count's decimal point, so CaSO4.0.5H2O is CaSO4 with
+// half a water. Water is left out; several salts make one double salt, their ions
+// added up (KCl·MgCl2·6H2O is K+ + Mg+2 + 3 Cl-). Anything else, an empty part
+// included, is no salt.
+
+// The split of a formula of one salt (water parts allowed). The atoms decide, so
+// CdCl2 may be Cd+2 + 2 Cl- or CdCl+ + Cl-; the split into the most ions wins.
+// Nothing where no split balances or the formula is a double salt; CompositionError
+// where two splits into equally many ions do, naming both.
 std::optional<SaltSplit> splitSalt(std::string_view formula);
 
 // The formula of a split as chemists write it, which splits back the same way:
@@ -87,14 +105,26 @@ std::string saltFormula(const SaltSplit& salt);
 // activityFromMinusLog10 of it (calc/actcoeff.h).
 double equationMinusLog10(ActivityEquation equation, const Ion& ion, double a, double b, double i);
 
-// One term of a composition: a concentration and an ion or a salt.
+// One term of a composition: a concentration and an ion, a salt or a double salt.
 struct CompositionTerm {
     std::string text;     // as typed, blanks folded: "0.01 CaCl2"
     std::string formula;  // "CaCl2", "hydrogen ion"
     double concentration;
-    SaltSplit parts;  // an ion alone: the ion as cation or anion, count 1, the other null
+    // One split per salt of the formula, in its order: KCl·MgCl2·6H2O is KCl and
+    // MgCl2. An ion alone is one split with the ion as cation or anion, count 1, the
+    // other null.
+    std::vector<SaltSplit> parts;
     bool isSalt;
 };
+
+struct IonCount {
+    const Ion* ion;
+    std::int64_t count;
+};
+
+// The ions of a term with their counts, each ion once, in the order they first
+// appear, cation before anion: KCl·MgCl2 is K+ 1, Cl- 3, Mg+2 1.
+std::vector<IonCount> ionsOf(const CompositionTerm& term);
 
 // An ion of the composition, the same ion from several terms added up (in extended
 // precision, stored once).
@@ -109,9 +139,11 @@ struct Composition {
 };
 
 // Reads terms "concentration formula", separated by blanks and an optional "+": a
-// term's formula or name runs to the next concentration or "+". Concentrations are
+// term's formula or name runs to the next concentration or "+"; a formula is an ion
+// of the table by formula or name, or a salt by the grammar above. Concentrations are
 // number texts in mol/L read with `separator`. Raises CompositionError naming the
-// term, suggesting the closest formulas, names and salts for an unknown formula.
+// term (and the part of a formula at fault), suggesting the closest formulas, names
+// and salts for an unknown formula or salt.
 Composition readComposition(std::string_view text, char separator);
 
 // Ion formulas, names and the salts of two ions of the table that read back as

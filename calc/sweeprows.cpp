@@ -39,17 +39,19 @@ constexpr std::int32_t checkBlockSize = 4096;
 
 }  // namespace
 
-FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
-                         std::span<SweepRow> rows) {
-    FormedRows formed;
+PointsOutcome formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
+                            std::span<SweepRow> rows) {
+    PointsOutcome formed;
     const FastPoints fast = fastPointsOf(plan);
     std::array<PointNumbers, batchSize> numbers;
-    for (std::int32_t batchFirst = first; batchFirst < last; batchFirst += batchSize) {
-        const std::int32_t count = std::min(batchSize, last - batchFirst);
+    // In 64 bits: the batch after the last may begin beyond the largest point number.
+    for (std::int64_t batchFirst = first; batchFirst < last; batchFirst += batchSize) {
+        const auto count =
+            static_cast<std::int32_t>(std::min<std::int64_t>(batchSize, last - batchFirst));
         std::int32_t computed = 0;
         try {
             for (; computed < count; ++computed) {
-                const std::int32_t point = batchFirst + computed;
+                const auto point = static_cast<std::int32_t>(batchFirst + computed);
                 if (!fast.compute(point, numbers[computed])) {
                     ++formed.exactPoints;
                     numbers[computed] = computePoint(plan.range, plan.coefficient, point);
@@ -76,17 +78,17 @@ FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t
     return formed;
 }
 
-FormedRows checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::int32_t last) {
-    FormedRows checked;
+PointsOutcome checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::int32_t last) {
+    PointsOutcome checked;
     const FastPoints fast = fastPointsOf(plan);
     for (std::int32_t blockFirst = first; blockFirst < last;) {
         const auto blockLast = static_cast<std::int32_t>(
             std::min<std::int64_t>(std::int64_t{blockFirst} + checkBlockSize, last));
-        if (fast.formWithoutError(blockFirst, blockLast)) {
+        if (fast.provesRunFormsWithoutError(blockFirst, blockLast)) {
             checked.count += static_cast<std::size_t>(blockLast - blockFirst);
         } else {
             for (std::int32_t point = blockFirst; point < blockLast; ++point, ++checked.count) {
-                if (fast.formsWithoutError(point)) {
+                if (fast.provesPointFormsWithoutError(point)) {
                     continue;
                 }
                 ++checked.exactPoints;
@@ -112,7 +114,7 @@ public:
         for (std::int32_t first = points.first; first < points.end;) {
             const auto last = static_cast<std::int32_t>(
                 std::min<std::int64_t>(std::int64_t{first} + batchSize, points.end));
-            const FormedRows formed = formSweepRows(plan, first, last, rows);
+            const PointsOutcome formed = formSweepRows(plan, first, last, rows);
             sink.appendRows({rows.data(), formed.count});
             if (formed.failure) {
                 std::rethrow_exception(formed.failure);
@@ -121,9 +123,9 @@ public:
         }
     }
 
-    FormedRows checkPoints(const SweepPlan& plan, PointSpan points) override {
+    PointsOutcome checkPoints(const SweepPlan& plan, PointSpan points) override {
         return points.first < points.end ? checkSweepPoints(plan, points.first, points.end)
-                                         : FormedRows{};
+                                         : PointsOutcome{};
     }
 };
 

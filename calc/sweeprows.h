@@ -53,10 +53,10 @@ inline PointSpan allPoints(const SweepRange& range) {
     return {1, range.points > 0 ? range.points + 1 : 1};
 }
 
-// How many points formSweepRows formed, or checkSweepPoints passed: all it was
-// asked for, or those before the first point that failed, whose failure is then
-// held here.
-struct FormedRows {
+// What forming or checking a run of points came to: how many points formSweepRows
+// formed, or checkSweepPoints passed, in order from the first: all it was asked
+// for, or those before the first point that failed, whose failure is then held here.
+struct PointsOutcome {
     std::size_t count = 0;
     std::exception_ptr failure;
     // How many of the points took the extended steps, the failing one included.
@@ -64,14 +64,14 @@ struct FormedRows {
 };
 
 // The rows of points first to last - 1 into rows[0] onwards, which has room for them.
-FormedRows formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
-                         std::span<SweepRow> rows);
+PointsOutcome formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
+                            std::span<SweepRow> rows);
 
 // Whether points first to last - 1 form without failing, and else which fails
 // first and how: the outcome formSweepRows would have, without forming a text.
 // Where the double values prove a whole run free of failures, its points are not
 // computed one by one.
-FormedRows checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::int32_t last);
+PointsOutcome checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::int32_t last);
 
 // Where formed rows go, in the order of their points.
 class SweepRowSink {
@@ -92,7 +92,7 @@ public:
     // that point's error is raised.
     virtual void formRowsInto(const SweepPlan& plan, PointSpan points, SweepRowSink& sink) = 0;
     // checkSweepPoints over the whole span; count is from points.first.
-    virtual FormedRows checkPoints(const SweepPlan& plan, PointSpan points) = 0;
+    virtual PointsOutcome checkPoints(const SweepPlan& plan, PointSpan points) = 0;
 };
 
 // The batches in order, where the caller runs.

@@ -386,7 +386,7 @@ void sweepCase(Random& random, char separator, Output& out, SweepPoints& points)
                              separator,
                              points.path};
         SweepRow rows[8];
-        const FormedRows formed = formSweepRows(plan, first, last, rows);
+        const PointsOutcome formed = formSweepRows(plan, first, last, rows);
         points.formed[kind] += static_cast<long long>(formed.count) + (formed.failure ? 1 : 0);
         points.exact[kind] += static_cast<long long>(formed.exactPoints);
         for (const SweepRow& row : std::span(rows, formed.count)) {

@@ -206,7 +206,8 @@ ExpectedRows expectedRows(const CalculatorState& state, const ionetta::SweepRang
                                       separator};
         ionetta::SweepRow row[1];
         for (std::int32_t point = 1; point <= range.points; ++point) {
-            const ionetta::FormedRows formed = ionetta::formSweepRows(plan, point, point + 1, row);
+            const ionetta::PointsOutcome formed =
+                ionetta::formSweepRows(plan, point, point + 1, row);
             if (formed.failure) {
                 std::rethrow_exception(formed.failure);
             }

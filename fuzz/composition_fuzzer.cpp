@@ -3,8 +3,9 @@
 // chooses the decimal separator and the equation; the rest is the composition.
 // Beside the sanitizers: a text is read or refused with the program's own error,
 // a refusal names a term; what is read is made of known ions with concentrations
-// not below zero and salts whose counts balance their charges, reads back the same
-// from its terms' texts, and its ionic strength is written with eight decimals.
+// not below zero and salts whose counts balance their charges, keeps every salt of
+// a double salt, reads back the same from its terms' texts, and its ionic strength
+// is written with eight decimals.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,19 +21,35 @@ namespace {
 using ionetta::fuzz::check;
 using ionetta::fuzz::shown;
 
+// The "." and "\u00B7" of a formula.
+std::size_t separators(std::string_view formula) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < formula.size(); ++at) {
+        count += formula[at] == '.' || formula.substr(at).starts_with("\u00B7") ? 1 : 0;
+    }
+    return count;
+}
+
 void checkRead(const ionetta::Composition& composition, std::string_view text, char separator) {
     std::string terms;
     for (const ionetta::CompositionTerm& term : composition.terms) {
         check(term.concentration >= 0, "a concentration is not negative", shown(text));
-        const ionetta::SaltSplit& parts = term.parts;
         if (term.isSalt) {
-            check(parts.cation != nullptr && parts.anion != nullptr &&
-                      parts.cation->charge * parts.cationCount ==
-                          -parts.anion->charge * parts.anionCount,
-                  "a salt's counts balance its charges", shown(text));
+            for (const ionetta::SaltSplit& part : term.parts) {
+                check(part.cation != nullptr && part.anion != nullptr &&
+                          part.cation->charge * part.cationCount ==
+                              -part.anion->charge * part.anionCount,
+                      "a salt's counts balance its charges", shown(text));
+            }
+            // Without water, every separator begins a salt of its own: none is dropped.
+            if (term.formula.find("H2O") == std::string::npos) {
+                check(term.parts.size() == separators(term.formula) + 1,
+                      "every part of a salt is read", shown(text));
+            }
         } else {
-            check((parts.cation == nullptr) != (parts.anion == nullptr), "an ion alone is one ion",
-                  shown(text));
+            check(term.parts.size() == 1 &&
+                      (term.parts[0].cation == nullptr) != (term.parts[0].anion == nullptr),
+                  "an ion alone is one ion", shown(text));
         }
         terms += term.text + " ";
     }

@@ -61,14 +61,14 @@ public:
 
     // The points handed on, and what ended the sweep early: the first in the order
     // of the points, none when every point was handed on.
-    FormedRows outcome() const { return {m_pointsHandedOn, m_end.failure, m_exactPoints}; }
+    PointsOutcome outcome() const { return {m_pointsHandedOn, m_end.failure, m_exactPoints}; }
 
 private:
     enum class SlotState { free, forming, formed, handingOut };
 
     struct Slot {
         std::vector<SweepRow> rows;  // with a sink
-        FormedRows formed;
+        PointsOutcome formed;
         SlotState state = SlotState::free;
     };
 
@@ -105,7 +105,7 @@ private:
         const std::int32_t first = firstPointOf(chunk);
         const auto last = static_cast<std::int32_t>(
             std::min<std::int64_t>(first + std::int64_t{chunkPoints}, m_points.end));
-        FormedRows formed;
+        PointsOutcome formed;
         try {
             formed = m_sink ? formSweepRows(m_plan, first, last, slot.rows)
                             : checkSweepPoints(m_plan, first, last);
@@ -195,8 +195,8 @@ private:
 
 namespace {
 
-FormedRows runChunks(const SweepPlan& plan, PointSpan points, SweepRowSink* sink, WorkerPool& pool,
-                     SweepProgress* progress) {
+PointsOutcome runChunks(const SweepPlan& plan, PointSpan points, SweepRowSink* sink,
+                        WorkerPool& pool, SweepProgress* progress) {
     if (progress) {
         progress->points.store(std::max<std::int64_t>(points.size(), 0));
         progress->pointsDone.store(0);
@@ -218,13 +218,13 @@ FormedRows runChunks(const SweepPlan& plan, PointSpan points, SweepRowSink* sink
 
 void ParallelSweepEngine::formRowsInto(const SweepPlan& plan, PointSpan points,
                                        SweepRowSink& sink) {
-    const FormedRows formed = runChunks(plan, points, &sink, m_pool, m_progress);
+    const PointsOutcome formed = runChunks(plan, points, &sink, m_pool, m_progress);
     if (formed.failure) {
         std::rethrow_exception(formed.failure);
     }
 }
 
-FormedRows ParallelSweepEngine::checkPoints(const SweepPlan& plan, PointSpan points) {
+PointsOutcome ParallelSweepEngine::checkPoints(const SweepPlan& plan, PointSpan points) {
     return runChunks(plan, points, nullptr, m_pool, m_progress);
 }
 

@@ -39,7 +39,7 @@ public:
         : m_pool(pool), m_progress(progress) {}
 
     void formRowsInto(const SweepPlan& plan, PointSpan points, SweepRowSink& sink) override;
-    FormedRows checkPoints(const SweepPlan& plan, PointSpan points) override;
+    PointsOutcome checkPoints(const SweepPlan& plan, PointSpan points) override;
 
 private:
     WorkerPool& m_pool;

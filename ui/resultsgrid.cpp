@@ -14,7 +14,10 @@
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "calc/programtexts.h"
 #include "calc/resultstable.h"
@@ -48,9 +51,12 @@ int fixedRowsOf(const ResultsTable& table) {
     return table.fixedRowCount() > 0 ? 1 : 0;
 }
 
-QString tableText(const ResultsTable& table, int column, int row) {
-    const auto text = table.cell(column, row);
+QString qStringOf(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString tableText(const ResultsTable& table, int column, int row) {
+    return qStringOf(table.cell(column, row));
 }
 
 }  // namespace
@@ -601,7 +607,8 @@ QStyleOptionViewItem ResultsGrid::cellStyleOption() const {
     return option;
 }
 
-void ResultsGrid::paintCell(QPainter& painter, QStyleOptionViewItem option, Cell cell) const {
+void ResultsGrid::paintCell(QPainter& painter, QStyleOptionViewItem option, Cell cell,
+                            const QString& text) const {
     option.rect =
         QRect(cell.column * columnPitch, static_cast<int>(rowY(cell.row)), cellWidth, cellHeight);
     if (isSelected(cell)) {
@@ -614,7 +621,7 @@ void ResultsGrid::paintCell(QPainter& painter, QStyleOptionViewItem option, Cell
         option.state |= QStyle::State_HasFocus;
     }
     style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
-    option.text = text(cell.column, cell.row);
+    option.text = text;
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.rect.adjust(cellTextIndent - styleTextMargin, 0, 0, 0);
     style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, this);
@@ -651,11 +658,23 @@ void ResultsGrid::paintEvent(QPaintEvent* event) {
     if (firstRow > lastRow) {
         return;
     }
+    // A sweep's row is formed with both its texts at once: the rows in view are read
+    // in one pass rather than once for each column.
+    std::vector<std::array<QString, ResultsTable::columnCount>> texts(
+        static_cast<std::size_t>(lastRow - firstRow + 1));
+    if (!m_readsHeld) {
+        auto next = texts.begin();
+        m_table.readRows(firstRow + m_fixedRows, lastRow + m_fixedRows + 1,
+                         [&](std::string_view column0, std::string_view column1) {
+                             *next++ = {qStringOf(column0), qStringOf(column1)};
+                         });
+    }
     QPainter painter(viewport());
     const QStyleOptionViewItem option = cellStyleOption();
     for (int row = firstRow; row <= lastRow; ++row) {
+        const auto& rowTexts = texts[static_cast<std::size_t>(row - firstRow)];
         for (int column = 0; column <= lastColumn; ++column) {
-            paintCell(painter, option, {column, row});
+            paintCell(painter, option, {column, row}, rowTexts[static_cast<std::size_t>(column)]);
         }
     }
     paintGridLines(painter, dirty, firstRow, lastRow);

@@ -137,7 +137,8 @@ private:
     // The cell's place in the viewport; empty when the cell is out of sight.
     QRect cellRect(Cell cell) const;
     QStyleOptionViewItem cellStyleOption() const;
-    void paintCell(QPainter& painter, QStyleOptionViewItem option, Cell cell) const;
+    void paintCell(QPainter& painter, QStyleOptionViewItem option, Cell cell,
+                   const QString& text) const;
     void paintGridLines(QPainter& painter, const QRect& dirty, int firstRow, int lastRow) const;
 
     const ResultsTable& m_table;

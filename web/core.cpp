@@ -72,14 +72,14 @@ public:
         inOrderSweepEngine().formRowsInto(plan, points, sink);
     }
 
-    FormedRows checkPoints(const SweepPlan& plan, PointSpan points) override {
+    PointsOutcome checkPoints(const SweepPlan& plan, PointSpan points) override {
         m_points = plan.range.points;
         const std::int32_t first = std::max(m_slice.first, points.first);
         const std::int32_t end = std::min(m_slice.end, points.end);
         if (first >= end) {
             return {static_cast<std::size_t>(std::max(0, end - points.first)), {}, 0};
         }
-        FormedRows checked = inOrderSweepEngine().checkPoints(plan, {first, end});
+        PointsOutcome checked = inOrderSweepEngine().checkPoints(plan, {first, end});
         checked.count += static_cast<std::size_t>(first - points.first);
         return checked;
     }

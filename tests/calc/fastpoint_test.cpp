@@ -75,7 +75,7 @@ struct FormedPoint {
 
 FormedPoint formPoint(const PointCase& c, PointPath path) {
     SweepRow row[1];
-    const FormedRows formed = formSweepRows(planOf(c, path), c.point, c.point + 1, row);
+    const PointsOutcome formed = formSweepRows(planOf(c, path), c.point, c.point + 1, row);
     if (formed.failure) {
         try {
             std::rethrow_exception(formed.failure);
@@ -149,7 +149,7 @@ TEST(FastPoints, TakeTheOrdinaryPoints) {
         const std::int32_t points = c.sweep.point;
         std::vector<SweepRow> fast(static_cast<std::size_t>(points));
         std::vector<SweepRow> exact(fast.size());
-        const FormedRows formed =
+        const PointsOutcome formed =
             formSweepRows(planOf(c.sweep, PointPath::fastWhereProven), 1, points + 1, fast);
         ASSERT_EQ(formSweepRows(planOf(c.sweep, PointPath::exactOnly), 1, points + 1, exact).count,
                   fast.size());

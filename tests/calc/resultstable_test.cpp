@@ -10,7 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "calc/commands.h"
+#include "calc/errors.h"
 #include "calc/numberreading.h"
+#include "calc/state.h"
 
 namespace ionetta {
 namespace {
@@ -205,6 +208,63 @@ TEST(ResultsTable, ReadsAnyRunOfRows) {
     }
     EXPECT_EQ(table.cell(1, 60), "set");
     EXPECT_EQ(table.cell(0, 10000), "9.999");
+}
+
+// The largest sweep a table takes, 2 147 483 646 points: row k shows point k, whose
+// ionic strength k - 1 is a whole number, so Calculate given that text gives the
+// row's coefficient. Only the rows read are formed, so its last rows cost little.
+constexpr std::int32_t mostPoints = 2'147'483'646;
+
+std::pair<std::string, std::string> maximalSweepRow(int row) {
+    CalculatorState state('.');
+    state.setText(Field::zvalue, "2");
+    state.setText(Field::ParamA, "0.5085");
+    state.setText(Field::ParamB, "0.3281");
+    state.setText(Field::Radius, "6");
+    state.setText(Field::Ionic_Strength, std::to_string(row - 1));
+    calculate(state, '.');
+    return {std::to_string(row - 1), state.text(Field::activity_coeff)};
+}
+
+TEST(ResultsTable, ReadsTheLastRowsOfTheLargestSweep) {
+    ResultsTable table;
+    table.setRowCount(mostPoints + 1);
+    table.showSweep(planOf("0", "1", mostPoints), mostPoints + 1);
+    // The last rows, from the first whose batch of rows would end past the largest
+    // point number.
+    const int first = mostPoints - 70;
+    for (int row = first; row <= mostPoints; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const auto [strength, coefficient] = maximalSweepRow(row);
+        ASSERT_EQ(table.cell(0, row), strength);
+        ASSERT_EQ(table.cell(1, row), coefficient);
+    }
+    int row = first;
+    table.readRows(first, mostPoints + 1,
+                   [&](std::string_view strength, std::string_view coefficient) {
+                       SCOPED_TRACE("read row " + std::to_string(row));
+                       const auto expected = maximalSweepRow(row);
+                       EXPECT_EQ(strength, expected.first);
+                       EXPECT_EQ(coefficient, expected.second);
+                       ++row;
+                   });
+    EXPECT_EQ(row, mostPoints + 1);
+    // Beyond the sweep: the end of the rows a table counts.
+    EXPECT_EQ(table.cell(0, mostPoints + 1), "");
+}
+
+// A kept sweep is one whose points were checked; a row that fails to form anyway
+// must not show as an empty cell.
+TEST(ResultsTable, ARowOfAKeptSweepThatFailsIsNoEmptyCell) {
+    ResultsTable table;
+    // Kept unchecked: from I = -0.25 on, the points fail until I reaches 0.
+    table.showSweep(planOf("-0.25", "0.125", 5), 6);
+    EXPECT_EQ(table.cell(0, 3), "0");
+    if constexpr (stopsAtBrokenPromise) {
+        EXPECT_DEATH(table.cell(1, 1), "row 1 of a sweep the table keeps failed to form");
+    } else {
+        EXPECT_THROW(table.cell(1, 1), Error);
+    }
 }
 
 }  // namespace

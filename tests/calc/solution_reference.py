@@ -15,6 +15,8 @@ IONS = {
     "SO4-2": (-2, D("4.0"), D("5"), D("-0.04")),
     "Al+3": (3, D("9.0"), D("9"), D("0")),
     "Na+": (1, D("4.0"), D("4"), D("0.075")),
+    "K+": (1, D("3.0"), D("3.5"), D("0.015")),
+    "Mg+2": (2, D("8.0"), D("5.5"), D("0.2")),
 }
 
 
@@ -49,13 +51,16 @@ for equation in ("edh", "limiting", "davies", "truesdell-jones"):
             print(f'{{"{equation}", "{ion}", {i}, {-lg:.17e}, "{g}"}},{" // NEAR TIE" if tie else ""}')
 
 print("// composition, equation, ionic strength as written, mean gamma")
-for salt, c, cation, nc, anion, na in (("NaCl", "0.01", "Na+", 1, "Cl-", 1),
-                                       ("CaCl2", "0.01", "Ca+2", 1, "Cl-", 2),
-                                       ("Na2SO4", "0.1", "Na+", 2, "SO4-2", 1),
-                                       ("Al2(SO4)3", "0.002", "Al+3", 2, "SO4-2", 3)):
-    zc, za = IONS[cation][0], IONS[anion][0]
-    i = D(c) * (nc * zc * zc + na * za * za) / 2
+# A double salt's gamma+- is over all its ions: (prod gamma_i^n_i)^(1/sum n_i).
+for salt, c, ions in (("NaCl", "0.01", (("Na+", 1), ("Cl-", 1))),
+                      ("CaCl2", "0.01", (("Ca+2", 1), ("Cl-", 2))),
+                      ("Na2SO4", "0.1", (("Na+", 2), ("SO4-2", 1))),
+                      ("Al2(SO4)3", "0.002", (("Al+3", 2), ("SO4-2", 3))),
+                      ("KCl\u00B7MgCl2\u00B76H2O", "0.01", (("K+", 1), ("Mg+2", 1), ("Cl-", 3))),
+                      ("K2SO4\u00B7Al2(SO4)3\u00B724H2O", "0.001",
+                       (("K+", 2), ("Al+3", 2), ("SO4-2", 4)))):
+    i = D(c) * sum(n * IONS[ion][0] ** 2 for ion, n in ions) / 2
     for equation in ("edh", "truesdell-jones"):
-        lg = (nc * log10_gamma(equation, cation, i) + na * log10_gamma(equation, anion, i)) / (nc + na)
+        lg = sum(n * log10_gamma(equation, ion, i) for ion, n in ions) / sum(n for _, n in ions)
         g, tie = four_decimals(gamma(lg))
-        print(f'{{"{c} {salt}", "{equation}", "{i:.8f}", "{g}"}},{" // NEAR TIE" if tie else ""}')
+        print(f'{{"{c} {salt.replace(chr(0xB7), chr(92) + "u00B7")}", "{equation}", "{i:.8f}", "{g}"}},{" // NEAR TIE" if tie else ""}')

@@ -25,18 +25,15 @@ Solution solve(const std::string& composition,
 }
 
 // "2 Na+ 1 SO4-2": the ions of a term with their counts.
-std::string partsOf(const CompositionTerm& term) {
+std::string ionsText(const CompositionTerm& term) {
     std::string text;
-    for (const auto& [ion, count] : {std::pair{term.parts.cation, term.parts.cationCount},
-                                     std::pair{term.parts.anion, term.parts.anionCount}}) {
-        if (ion != nullptr) {
-            text += (text.empty() ? "" : " ") + std::to_string(count) + " " + ion->formula;
-        }
+    for (const auto& [ion, count] : ionsOf(term)) {
+        text += (text.empty() ? "" : " ") + std::to_string(count) + " " + ion->formula;
     }
     return text;
 }
 
-TEST(Composition, FormulasSplitIntoOneCationAndOneAnion) {
+TEST(Composition, FormulasSplitIntoIonsOfTheTable) {
     struct Case {
         const char* formula;
         const char* parts;
@@ -60,6 +57,18 @@ TEST(Composition, FormulasSplitIntoOneCationAndOneAnion) {
         {"HCl", "1 H+ 1 Cl-", true},
         {"CuSO4\u00B75H2O", "1 Cu+2 1 SO4-2", true},  // hydrate water left out
         {"MgSO4.7H2O", "1 Mg+2 1 SO4-2", true},
+        {"MgSO4\u00B7H2O", "1 Mg+2 1 SO4-2", true},
+        {"CaSO4\u00B70.5H2O", "1 Ca+2 1 SO4-2", true},
+        {"CaSO4.0.5H2O", "1 Ca+2 1 SO4-2", true},  // a separator, then a decimal point
+        {"CaSO4.0,5H2O", "1 Ca+2 1 SO4-2", true},
+        // Double salts: every salt's ions, added up.
+        {"KCl\u00B7MgCl2\u00B76H2O", "1 K+ 3 Cl- 1 Mg+2", true},
+        {"KCl.MgCl2.6H2O", "1 K+ 3 Cl- 1 Mg+2", true},
+        {"K2SO4\u00B7Al2(SO4)3\u00B724H2O", "2 K+ 4 SO4-2 2 Al+3", true},
+        {"NaCl.KCl", "1 Na+ 2 Cl- 1 K+", true},
+        {"NaCl\u00B76H2O\u00B7KCl", "1 Na+ 2 Cl- 1 K+", true},
+        {"K2SO4\u00B72MgSO4", "2 K+ 3 SO4-2 2 Mg+2", true},  // a whole count of a salt
+        {"NaCl.NaCl", "2 Na+ 2 Cl-", true},
         {"Ca2Cl4", "2 Ca+2 4 Cl-", true},  // whole multiples count as written
         {"Na+", "1 Na+", false},
         {"SO4^2-", "1 SO4-2", false},
@@ -70,7 +79,7 @@ TEST(Composition, FormulasSplitIntoOneCationAndOneAnion) {
         SCOPED_TRACE(c.formula);
         const Composition composition = readComposition(std::string("0.01 ") + c.formula, '.');
         ASSERT_EQ(composition.terms.size(), 1u);
-        EXPECT_EQ(partsOf(composition.terms[0]), c.parts);
+        EXPECT_EQ(ionsText(composition.terms[0]), c.parts);
         EXPECT_EQ(composition.terms[0].isSalt, c.isSalt);
         EXPECT_EQ(composition.terms[0].formula, c.formula);
     }
@@ -92,6 +101,7 @@ TEST(Composition, TermsAndTheSameIonAddingUp) {
         {"0.01 NaCl +0.01 KCl", {{"Na+", 0.01}, {"Cl-", 0.02}, {"K+", 0.01}}},
         {"0 NaCl", {{"Na+", 0}, {"Cl-", 0}}},
         {"1e-3 Ca^2+ + .002 Cl-", {{"Ca+2", 0.001}, {"Cl-", 0.002}}},
+        {"0.01 KCl\u00B7MgCl2\u00B76H2O 0.01 KCl", {{"K+", 0.02}, {"Cl-", 0.04}, {"Mg+2", 0.01}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -127,6 +137,42 @@ TEST(Composition, ErrorsNameTheTerm) {
         {"0.01 + NaCl", "the term '0.01': a term has a formula before '+'"},
         {"", "the composition is empty"},
         {" + ", "the term '+': a term has a formula before '+'"},
+        // After a separator only a salt or water.
+        {"0.01 NaCl.",
+         "the term '0.01 NaCl.': 'NaCl.' has an empty part: each \u00B7 or . is followed by a "
+         "salt or by water such as 5H2O"},
+        {"0.01 NaCl\u00B7\u00B7KCl",
+         "the term '0.01 NaCl\u00B7\u00B7KCl': "
+         "'NaCl\u00B7\u00B7KCl' has an empty part"},
+        {"0.01 \u00B7NaCl", "the term '0.01 \u00B7NaCl': '\u00B7NaCl' has an empty part"},
+        {"0.01 NaCl\u00B7xyz",
+         "the term '0.01 NaCl\u00B7xyz': the part 'xyz' of 'NaCl\u00B7xyz' is no water and no "
+         "salt of one of the table's cations and one of its anions; the closest are "},
+        {"0.01 NaCl.Na+", "the term '0.01 NaCl.Na+': the part 'Na+' of 'NaCl.Na+' is no water"},
+        {"0.01 NaCl.D2O", "the term '0.01 NaCl.D2O': the part 'D2O' of 'NaCl.D2O' is no water"},
+        {"0.01 Xyz\u00B75H2O",
+         "the term '0.01 Xyz\u00B75H2O': the part 'Xyz' of 'Xyz\u00B75H2O' is no salt of one "
+         "of the table's cations"},
+        {"0.01 H2O.NaCl", "the term '0.01 H2O.NaCl': the part 'H2O' of 'H2O.NaCl' is no salt"},
+        {"0.01 NaCl.5",
+         "the term '0.01 NaCl.5': the part '5' of 'NaCl.5' is a count with no salt "
+         "or H2O after it"},
+        {"0.01 NaCl.2.KCl", "the term '0.01 NaCl.2.KCl': the part '2' of 'NaCl.2.KCl' is a count"},
+        {"0.01 CuSO4\u00B70H2O",
+         "the term '0.01 CuSO4\u00B70H2O': the part '0H2O' of "
+         "'CuSO4\u00B70H2O' is no water: a count of water is not zero"},
+        {"0.01 CaSO4.0.5KCl",
+         "the term '0.01 CaSO4.0.5KCl': the part '0.5KCl' of "
+         "'CaSO4.0.5KCl' is no salt of a whole count from 1"},
+        {"0.01 NaCl.0KCl",
+         "the term '0.01 NaCl.0KCl': the part '0KCl' of 'NaCl.0KCl' is no salt "
+         "of a whole count"},
+        {"0.01 CuSO4\u00B75 H2O",
+         "the term '0.01 CuSO4\u00B75 H2O': the part '5 H2O' of "
+         "'CuSO4\u00B75 H2O' is no water"},
+        {"0.01 NaCl.CeFe(CN)6",
+         "the term '0.01 NaCl.CeFe(CN)6': 'CeFe(CN)6' splits as Ce+3 + Fe(CN)6-3 and as Ce+4 + "
+         "Fe(CN)6-4 alike: write the ions as terms of their own"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -182,6 +228,15 @@ TEST(Composition, TwoSplitsIntoEquallyManyIonsAreAnError) {
     EXPECT_EQ(splitSalt("SnS2O8")->cation->formula, "Sn+4");
 }
 
+TEST(Composition, SplitSaltTakesOneSaltWithItsWater) {
+    EXPECT_EQ(saltFormula(*splitSalt("CaSO4.0.5H2O")), "CaSO4");
+    EXPECT_EQ(saltFormula(*splitSalt("CuSO4\u00B75H2O")), "CuSO4");
+    for (const char* formula : {"KCl\u00B7MgCl2", "NaCl.", "NaCl\u00B7xyz", "", "H2O"}) {
+        SCOPED_TRACE(formula);
+        EXPECT_FALSE(splitSalt(formula));
+    }
+}
+
 TEST(Composition, SaltFormulasOfTheCompletionReadBackAsThemselves) {
     std::size_t salts = 0;
     for (const std::string& formula : compositionFormulas()) {
@@ -190,7 +245,8 @@ TEST(Composition, SaltFormulasOfTheCompletionReadBackAsThemselves) {
         const CompositionTerm& term = composition.terms.at(0);
         if (term.isSalt) {
             ++salts;
-            EXPECT_EQ(saltFormula(term.parts), formula);
+            ASSERT_EQ(term.parts.size(), 1u);
+            EXPECT_EQ(saltFormula(term.parts[0]), formula);
         }
     }
     EXPECT_GT(salts, 1000u);
@@ -216,6 +272,9 @@ TEST(Solution, IonicStrengthExactInFixedNotation) {
         {"0.1 KH2PO4 0.2 NH4NO3", '.', "0.30000000"},
         {"0.003 Na+", '.', "0.00150000"},
         {"0.001953125 NaCl", '.', "0.00195312"},  // an exact tie goes to the even neighbour
+        {"0.01 KCl\u00B7MgCl2\u00B76H2O", '.', "0.04000000"},         // carnallite
+        {"0.01 K2SO4\u00B7Al2(SO4)3\u00B724H2O", '.', "0.18000000"},  // potassium alum
+        {"0,01 CaSO4.0,5H2O", ',', "0,04000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.composition);
@@ -338,6 +397,10 @@ TEST(Solution, MeanActivityCoefficientsOfSaltsAgreeWithIndependentValues) {
         {"0.1 Na2SO4", "truesdell-jones", "0.30000000", "0.5095"},
         {"0.002 Al2(SO4)3", "edh", "0.03000000", "0.4146"},
         {"0.002 Al2(SO4)3", "truesdell-jones", "0.03000000", "0.4213"},
+        {"0.01 KCl\u00B7MgCl2\u00B76H2O", "edh", "0.04000000", "0.756"},
+        {"0.01 KCl\u00B7MgCl2\u00B76H2O", "truesdell-jones", "0.04000000", "0.7516"},
+        {"0.001 K2SO4\u00B7Al2(SO4)3\u00B724H2O", "edh", "0.01800000", "0.5737"},
+        {"0.001 K2SO4\u00B7Al2(SO4)3\u00B724H2O", "truesdell-jones", "0.01800000", "0.5793"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.composition) + " " + c.equation);

@@ -55,8 +55,8 @@ TEST(CheckSweepPoints, FailsWhereFormingTheRowsFails) {
         for (const PointPath path : {PointPath::fastWhereProven, PointPath::exactOnly}) {
             const SweepPlan plan{c.range, c.coefficient, '.', path};
             std::vector<SweepRow> rows(static_cast<std::size_t>(c.range.points));
-            const FormedRows formed = formSweepRows(plan, 1, c.range.points + 1, rows);
-            const FormedRows checked = checkSweepPoints(plan, 1, c.range.points + 1);
+            const PointsOutcome formed = formSweepRows(plan, 1, c.range.points + 1, rows);
+            const PointsOutcome checked = checkSweepPoints(plan, 1, c.range.points + 1);
             EXPECT_EQ(checked.count, formed.count);
             EXPECT_EQ(failureOf(checked.failure), failureOf(formed.failure));
             EXPECT_EQ(formed.failure != nullptr, c.fails) << failureOf(formed.failure);

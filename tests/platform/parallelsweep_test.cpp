@@ -299,14 +299,51 @@ TEST(ParallelSweep, FormsAndChecksAnyRunOfPoints) {
         for (std::size_t i = 0; i < formedRows; ++i) {
             ASSERT_EQ(rows.taken[i], whole[points.first - 1 + i].ionicStrength.view()) << i;
         }
-        const FormedRows checked = engine.checkPoints(plan, points);
+        const PointsOutcome checked = engine.checkPoints(plan, points);
         EXPECT_EQ(checked.count, formedRows);
         EXPECT_EQ(checked.failure != nullptr, fails);
 
         progress.cancelRequested = true;
-        const FormedRows cancelled = engine.checkPoints(plan, points);
+        const PointsOutcome cancelled = engine.checkPoints(plan, points);
         EXPECT_EQ(cancelled.count, 0u);
         EXPECT_THROW(std::rethrow_exception(cancelled.failure), SweepCancelledError);
+    }
+}
+
+// The largest sweep a table takes: its last chunk ends at the largest point number,
+// where a batch of rows counted on in 32 bits would pass it. Row k's ionic strength
+// is k - 1.
+TEST(ParallelSweep, FormsTheLastChunksOfTheLargestSweep) {
+    const SweepPlan plan = planOf({"largest", "0", "2147483645", "1"});
+    ASSERT_EQ(plan.range.points, 2'147'483'646);
+    const PointSpan points{plan.range.points + 1 - (2 * chunk + 100), plan.range.points + 1};
+    const auto expectStrengths = [&](const std::vector<std::string>& taken) {
+        ASSERT_EQ(taken.size(), std::size_t(points.size()));
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            ASSERT_EQ(taken[i], std::to_string(points.first - 1 + std::int64_t(i))) << i;
+        }
+    };
+    WorkerPool pool(3);
+    SweepProgress progress;
+    ParallelSweepEngine engine(pool, &progress);
+    StoppingSink rows(progress, std::size_t(points.size()) + 1, StoppingSink::Stop::raise);
+    engine.formRowsInto(plan, points, rows);
+    expectStrengths(rows.taken);
+    const PointsOutcome checked = engine.checkPoints(plan, points);
+    EXPECT_EQ(checked.count, std::size_t(points.size()));
+    EXPECT_FALSE(checked.failure);
+
+    // The table's reader with this engine, and with the in-order one.
+    ResultsTable table;
+    table.setRowCount(points.end);
+    table.showSweep(plan, points.end);
+    for (SweepEngine* reader : {static_cast<SweepEngine*>(&engine), &inOrderSweepEngine()}) {
+        std::vector<std::string> read;
+        table.readRows(
+            points.first, points.end,
+            [&](std::string_view strength, std::string_view) { read.emplace_back(strength); },
+            *reader);
+        expectStrengths(read);
     }
 }
 
