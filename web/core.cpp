@@ -352,9 +352,23 @@ std::vector<std::string> equations() {
     return names;
 }
 
-// The formulas the Solution window's composition box completes, as the core reads them.
-std::vector<std::string> formulas() {
-    return compositionFormulas();
+// The formulas the composition box offers for the word before the cursor: those it
+// begins, in any case, as the desktop's completer offers them; none for a word that
+// begins a concentration.
+std::vector<std::string> formulasFor(const std::string& word, const std::string& separator) {
+    std::vector<std::string> offered;
+    if (word.empty() || beginsConcentration(word, separator.front())) {
+        return offered;
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (const std::string& formula : compositionFormulas()) {
+        if (formula.size() > word.size() &&
+            std::equal(word.begin(), word.end(), formula.begin(),
+                       [&](char a, char b) { return lower(a) == lower(b); })) {
+            offered.push_back(formula);
+        }
+    }
+    return offered;
 }
 
 // What the Solution window shows around its results, as the desktop's shows it.
@@ -476,7 +490,7 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     function("referenceLines", &referenceLines);
     function("solution", &solution);
     function("equations", &equations);
-    function("compositionFormulas", &formulas);
+    function("formulasFor", &formulasFor);
     function("solutionTexts", &solutionTexts);
     function("waterTexts", &waterTexts);
 }

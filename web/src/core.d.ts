@@ -73,7 +73,7 @@ interface CoreModule {
     separator: string,
   ): { solution: CoreSolution; text: string; error: string };
   equations(): CoreVector<string>;
-  compositionFormulas(): CoreVector<string>;
+  formulasFor(word: string, separator: string): CoreVector<string>;
   solutionTexts(): {
     example: string;
     prompt: string;

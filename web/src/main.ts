@@ -59,7 +59,6 @@ class Page {
   private plotWindow: PlotWindow | null = null;
   private solutionWindow: SolutionWindow | null = null;
   private equations: Array<{ name: string; title: string }> = [];
-  private formulas: string[] = [];
   private solutionTexts: SolutionTexts = { example: "", prompt: "", help: "", ionColumns: [], saltColumns: [] };
   private about: TextWindow | null = null;
   private references: TextWindow | null = null;
@@ -122,7 +121,6 @@ class Page {
     this.equations = reply.equations;
     this.aboutText = reply.about;
     this.referenceText = reply.references;
-    this.formulas = reply.formulas;
     this.solutionTexts = reply.solutionTexts;
     this.showTexts(reply.texts);
     this.grid.setTableBeingWritten(false);
@@ -259,7 +257,12 @@ class Page {
   private showSolution(): void {
     this.solutionWindow ??= new SolutionWindow({
       equations: this.equations,
-      formulas: this.formulas,
+      formulasFor: (word, answer) =>
+        this.request({ kind: "formulas", word }, (reply) => {
+          if (reply.kind === "formulas") {
+            answer(reply.formulas);
+          }
+        }),
       texts: this.solutionTexts,
       compute: (composition, equation, answer) =>
         this.request({ kind: "solution", composition, equation, texts: this.texts() }, (reply) => {

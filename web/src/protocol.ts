@@ -71,7 +71,8 @@ export type Request =
   | { kind: "plot"; texts: Texts; columns: number }
   | { kind: "water"; celsius: number }
   | { kind: "plotAvailable" }
-  | { kind: "solution"; composition: string; equation: string; texts: Texts };
+  | { kind: "solution"; composition: string; equation: string; texts: Texts }
+  | { kind: "formulas"; word: string };
 
 export type Reply =
   | {
@@ -86,7 +87,6 @@ export type Reply =
       equations: Array<{ name: string; title: string }>;
       about: string[]; // the About window's lines
       references: string[]; // the References window's lines
-      formulas: string[];
       solutionTexts: SolutionTexts;
       table: TableShape;
     }
@@ -107,4 +107,5 @@ export type Reply =
     }
   | { kind: "water"; a: string; b: string; error: string }
   | { kind: "plotAvailable"; available: boolean }
-  | { kind: "solution"; result: SolutionResult };
+  | { kind: "solution"; result: SolutionResult }
+  | { kind: "formulas"; formulas: string[] };

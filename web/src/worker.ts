@@ -266,7 +266,6 @@ async function handle(request: Request): Promise<void> {
         equations: equationList(),
         about: vectorToArray(core.aboutLines()),
         references: vectorToArray(core.referenceLines()),
-        formulas: vectorToArray(core.compositionFormulas()),
         solutionTexts: solutionTexts(),
         table: tableShape(),
       });
@@ -308,6 +307,9 @@ async function handle(request: Request): Promise<void> {
       return;
     case "solution":
       post({ kind: "solution", result: solution(request.composition, request.equation, request.texts) });
+      return;
+    case "formulas":
+      post({ kind: "formulas", formulas: vectorToArray(core.formulasFor(request.word, calculator.separator())) });
       return;
     case "cancel":
       return;
