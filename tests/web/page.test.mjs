@@ -559,21 +559,21 @@ for (const engine of engines) {
       // far as it scrolls a short table; the scroll bar at its top shows the first row.
       const view = () =>
         page.evaluate(() => {
-          const viewport = document.querySelector("#StringGrid1 .grid-viewport");
+          const viewport = document.querySelector("#StringGrid1");
           return {
             atEnd: Math.abs(viewport.scrollTop + viewport.clientHeight - viewport.scrollHeight) <= 1,
-            lastShown: Number([...viewport.querySelectorAll(".grid-row")].at(-1).getAttribute("aria-rowindex")),
-            firstShown: Number(viewport.querySelector(".grid-row").getAttribute("aria-rowindex")),
+            lastShown: Number([...viewport.querySelectorAll(".grid-rows .grid-row")].at(-1).getAttribute("aria-rowindex")),
+            firstShown: Number(viewport.querySelector(".grid-rows .grid-row").getAttribute("aria-rowindex")),
           };
         });
       const atLast = await view();
       assert.deepEqual([atLast.atEnd, atLast.lastShown], [true, 100000002]);
-      await page.wheel("#StringGrid1 .grid-viewport", -3 * 17);
+      await page.wheel("#StringGrid1", -3 * 17);
       await page.waitFor((before) => {
-        const rows = document.querySelectorAll("#StringGrid1 .grid-viewport .grid-row");
+        const rows = document.querySelectorAll("#StringGrid1 .grid-rows .grid-row");
         return Number(rows[0].getAttribute("aria-rowindex")) === before - 3;
       }, [atLast.firstShown]);
-      await page.evaluate(() => document.querySelector("#StringGrid1 .grid-viewport").scrollTo(0, 0));
+      await page.evaluate(() => document.querySelector("#StringGrid1").scrollTo(0, 0));
       await page.waitFor(() => document.querySelector('#StringGrid1 [aria-rowindex="2"] .grid-cell')?.textContent === "0");
 
       // Its whole text is longer than a browser's clipboard takes: Copy says so at once.
@@ -613,11 +613,11 @@ for (const engine of engines) {
       // characters): a click on the first row, the scroll bar dragged down, a click
       // with Shift there. Copy shows its progress, and Cancel leaves the clipboard as
       // it was.
-      await page.evaluate(() => document.querySelector("#StringGrid1 .grid-viewport").scrollTo(0, 0));
+      await page.evaluate(() => document.querySelector("#StringGrid1").scrollTo(0, 0));
       await page.waitFor(() => document.querySelector('#StringGrid1 [aria-rowindex="2"] .grid-cell')?.textContent === "0");
       await page.click('#StringGrid1 [aria-rowindex="2"] .grid-cell');
       await page.evaluate(() => {
-        const viewport = document.querySelector("#StringGrid1 .grid-viewport");
+        const viewport = document.querySelector("#StringGrid1");
         viewport.scrollTo(0, 0.27 * (viewport.scrollHeight - viewport.clientHeight));
       });
       await page.waitFor(() => Number(document.querySelector("#StringGrid1 .grid-rows .grid-row")?.getAttribute("aria-rowindex")) > 1000);
@@ -691,10 +691,20 @@ for (const engine of engines) {
             "sweep",
           );
           assert.ok((await save(page)).equals(expected.output));
+          // The plot draws its axes' numbers on its canvas: the texts drawn are kept.
+          await page.evaluate(() => {
+            window.drawnTexts = [];
+            const fillText = CanvasRenderingContext2D.prototype.fillText;
+            CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+              window.drawnTexts.push(String(text));
+              return fillText.call(this, text, ...rest);
+            };
+          });
           await openGridMenu(page);
           await page.click("#plotAction");
           await page.waitFor(() => document.querySelector("#PlotCurveName").textContent !== "");
-          const ticks = await page.evaluate(() => [...document.querySelectorAll("#PlotWindow .u-axis .u-value")].map((tick) => tick.textContent));
+          await page.waitFor(() => window.drawnTexts.length > 4);
+          const ticks = await page.evaluate(() => window.drawnTexts.filter((text) => /^-?[0-9.,]+$/.test(text)));
           assert.ok(ticks.some((tick) => tick.includes(separator)), ticks.join(" "));
           assert.ok(ticks.every((tick) => !/[.,]/.test(tick.replaceAll(separator, ""))), ticks.join(" "));
           assert.equal(await page.text("#PlotWindow .shading"), `Beyond I ≈ ${point("0.1")} mol/L, the equation's usual range`);
@@ -737,13 +747,15 @@ for (const engine of engines) {
     });
 
     test("a request that throws: the error box says so, and the page goes on", async () => {
-      // The core's plot fails as a binding that throws would.
+      // The core's plot fails as a binding that throws would: the Worker's script
+      // ends by wrapping the core's factory, which it calls only once the page asks
+      // it to start.
       const throwingPlot =
         "\n{ const start = createIonettaCore; createIonettaCore = async (...options) => { const core = await start(...options);" +
         " core.Calculator.prototype.plot = () => { throw new RangeError('no plot today'); }; return core; }; }\n";
       const url = changedPage(folder, "throwing-plot.html", (html) => {
-        const coreEnd = html.indexOf("(()=>{", html.indexOf('id="worker-source"'));
-        return html.slice(0, coreEnd) + throwingPlot + html.slice(coreEnd);
+        const workerEnd = html.indexOf("</script>", html.indexOf('id="worker-source"'));
+        return html.slice(0, workerEnd) + throwingPlot + html.slice(workerEnd);
       });
       const browser = await openBrowser(engine, "en");
       try {
