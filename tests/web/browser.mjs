@@ -257,6 +257,16 @@ class Page {
     }
   }
 
+  // Runs `action` (a click or a key that starts a command) and waits until the
+  // command has ended: the page marks a command's start and end on its body.
+  async command(action, timeout = 60_000) {
+    await this.evaluate(() => {
+      document.body.dataset.running = "asked";
+    });
+    await action();
+    await this.waitFor(() => document.body.dataset.running === "false", [], timeout);
+  }
+
   async waitUntilIdle(timeout = 30_000) {
     await this.waitFor(() => document.body.dataset.running === "false", [], timeout);
   }
@@ -352,7 +362,33 @@ class PuppeteerPage extends Page {
   }
 
   async press(key) {
+    if (this.engine === "firefox" && key === "Enter" && (await this.enterByClick())) {
+      return;
+    }
     await this.page.keyboard.press(key);
+  }
+
+  // Firefox under Xvfb, with no window manager, never has its window focused, and
+  // then a button takes no Enter from its driver (the key events arrive, the
+  // button's activation does not follow). The nearest step: a click on the button
+  // that Enter would press, the focused one or a form's default button.
+  async enterByClick() {
+    const found = await this.evaluate(() => {
+      document.querySelector("[data-test-target]")?.removeAttribute("data-test-target");
+      const focused = document.activeElement;
+      const button =
+        focused instanceof HTMLButtonElement
+          ? focused
+          : focused instanceof HTMLInputElement && focused.form
+            ? focused.form.querySelector("button:not([formnovalidate])")
+            : null;
+      button?.setAttribute("data-test-target", "");
+      return button !== null;
+    });
+    if (found) {
+      await this.page.click("[data-test-target]");
+    }
+    return found;
   }
 
   async keyChord(modifier, key) {

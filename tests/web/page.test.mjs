@@ -99,9 +99,9 @@ async function setFields(page, fields) {
   }
 }
 
+// Clicks a button that runs a command, and waits until the command has ended.
 async function click(page, id) {
-  await page.click(`#${id}`);
-  await page.waitUntilIdle();
+  await page.command(() => page.click(`#${id}`));
 }
 
 async function closeErrorBox(page) {
@@ -137,8 +137,9 @@ async function copiedText(page, before = "nothing copied") {
   return clipboardText();
 }
 
+// The grid's context menu, opened on its current cell, which keeps the selection.
 async function openGridMenu(page) {
-  await page.click("#StringGrid1", { button: "right" });
+  await page.click("#StringGrid1 .grid-cell.current", { button: "right" });
   await page.waitForSelector("#gridMenu");
 }
 
@@ -218,8 +219,7 @@ for (const engine of engines) {
         await page.press("Tab");
       }
       assert.equal(await page.activeId(), "Calculate");
-      await page.press("Enter");
-      await page.waitUntilIdle();
+      await page.command(() => page.press("Enter"));
       assert.equal(await page.fieldText("activity_coeff"), "0.7696");
     });
 
@@ -245,6 +245,7 @@ for (const engine of engines) {
     });
 
     test("a text that is no number: the error box, Enter closes it, the field is selected", async () => {
+      await page.reload();
       await page.typeInto("Radius", "4,0x");
       await page.click("#Calculate");
       await page.waitForSelector("#ErrorBox[open]");
@@ -301,6 +302,8 @@ for (const engine of engines) {
     });
 
     test("Plot… opens the plot of the table and Escape closes it", async () => {
+      await page.reload();
+      await click(page, "Button1");
       await openGridMenu(page);
       await page.click("#plotAction");
       await page.waitForSelector("#PlotWindow[open] canvas");
@@ -373,6 +376,7 @@ for (const engine of engines) {
     });
 
     test("the composition box offers the core's formulas for the word being typed", async () => {
+      await page.reload();
       await page.click("#Ionic_Strength", { button: "right" });
       await page.waitForSelector("#fromSolution");
       await page.click("#fromSolution");
@@ -388,8 +392,8 @@ for (const engine of engines) {
         assert.ok(formula.toLowerCase().startsWith("cacl"), formula);
         assert.equal(value, `0.01 ${formula}`);
       }
-      // The rest of the formula typed; the core computes it as ionetta-cli does.
-      await page.type("2");
+      // The formula typed as the core reads it; the core computes it as ionetta-cli does.
+      await page.typeInto("composition", "0.01 CaCl2");
       await page.waitFor(() => document.querySelector("#ionicStrength").value !== "");
       const expected = execFileSync(cli, ["solution", "0.01", "CaCl2"], { encoding: "utf8" });
       assert.ok(expected.includes(await page.fieldText("ionicStrength")), expected);
@@ -401,6 +405,7 @@ for (const engine of engines) {
     });
 
     test("the ion and water menus set their two fields as ionetta-cli reads them", async () => {
+      await page.reload();
       await page.click("#zvalue", { button: "right" });
       await page.hover("#FieldMenu .item");
       await page.waitForSelector("#FieldMenu-sub");
@@ -447,6 +452,7 @@ for (const engine of engines) {
     });
 
     test("the Solution window gives ionetta-cli's solution, Copy puts it on the clipboard, its ionic strength goes to Calculate", async () => {
+      await page.reload();
       await page.click("#Ionic_Strength", { button: "right" });
       await page.waitForSelector("#fromSolution");
       await page.click("#fromSolution");
@@ -470,6 +476,7 @@ for (const engine of engines) {
     });
 
     test("About and References show their texts", async () => {
+      await page.reload();
       await page.click("#About1");
       await page.waitForSelector("#Form2[open]");
       const about = await page.evaluate(() => document.querySelector("#Form2 textarea").value.split("\n"));
