@@ -12,7 +12,7 @@
 // cannot do a step, Page says so in its comment and does the nearest thing.
 
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -167,15 +167,22 @@ class Browser {
     return page;
   }
 
-  // The file the browser saved last as `name`, once complete.
+  // The file the browser saved last as `name`, once complete: no partial file of
+  // Chromium's or Firefox's beside it, and (as WebKit writes the file itself in
+  // place) its size unchanged for a while.
   async downloaded(name, page, timeout = 60_000) {
     const file = join(this.downloads, name);
-    for (let waited = 0; waited < timeout; waited += 50) {
-      const partial = readdirSync(this.downloads).some((entry) => /\.(crdownload|part)$/.test(entry));
-      if (existsSync(file) && !partial) {
+    let size = -1;
+    let steady = 0;
+    for (let waited = 0; waited < timeout; waited += 100) {
+      const partial = readdirSync(this.downloads).some((entry) => /\.(crdownload|part|download)$/.test(entry));
+      const now = existsSync(file) ? statSync(file).size : -1;
+      steady = now >= 0 && now === size && !partial ? steady + 1 : 0;
+      size = now;
+      if (steady >= 5) {
         return readFileSync(file);
       }
-      await sleep(50);
+      await sleep(100);
     }
     throw new Error(`no ${name} was saved`);
   }
@@ -545,8 +552,19 @@ class WebKitPage extends Page {
     await (await this.session.$(selector)).moveTo();
   }
 
+  // WebKitWebDriver types a capital letter as its small one: a capital is typed
+  // with Shift held, as a person types it.
   async type(text) {
-    await this.session.keys([...text]);
+    const keys = this.session.action("key");
+    for (const character of text) {
+      const small = character.toLowerCase();
+      if (small !== character && small.toUpperCase() === character) {
+        keys.down(webdriverKeys.Shift).down(small).up(small).up(webdriverKeys.Shift);
+      } else {
+        keys.down(character).up(character);
+      }
+    }
+    await keys.perform();
   }
 
   async press(key) {

@@ -433,8 +433,9 @@ for (const engine of engines) {
       assert.equal(await page.text("#TemperaturePrompt"), "Temperature of the water, 0 to 100 °C:");
       await page.control("a");
       await page.type("1.005");
+      const at35 = await page.fieldText("ParamA");
       await page.press("Enter");
-      await page.waitFor((a) => document.querySelector("#ParamA").value !== a, [await page.fieldText("ParamA")]);
+      await page.waitFor((a) => document.querySelector("#ParamA").value !== a, [at35]);
       assert.deepEqual([await page.fieldText("ParamA"), await page.fieldText("ParamB")], await waterAt("1.005"));
       // Beyond the range: the core's message.
       await page.click("#ParamB", { button: "right" });
