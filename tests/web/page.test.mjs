@@ -643,7 +643,7 @@ for (const engine of engines) {
     });
 
     test("on a narrow screen or at 200 % zoom the window keeps its layout and the page scrolls", {
-      skip: engine === "webkit" ? "WebKitWebDriver sets the window's size, not the page's zoom: the narrow window is tried" : false,
+      skip: engine === "webkit" ? "WebKitWebDriver sizes MiniBrowser's window, not the page's view: the other engines try a narrow view" : false,
     }, async () => {
       const boxes = () =>
         page.evaluate(() =>
