@@ -448,7 +448,9 @@ for (const engine of engines) {
       await page.type("101");
       await page.press("Enter");
       await page.waitForSelector("#ErrorBox[open]");
-      assert.equal(await page.errorBoxText(), cliAnswer(["--temperature", "101"], "constants").error);
+      // ionetta-cli's message without the hint at its options, as the error box ends it.
+      const cliMessage = cliAnswer(["--temperature", "101"], "constants").error.split("\n")[0];
+      assert.equal(await page.errorBoxText(), `${cliMessage}.`);
       await closeErrorBox(page);
     });
 
