@@ -373,8 +373,7 @@ private:
     Extended parameter(PitzerKind kind, std::vector<const Ion*> ions) {
         const PitzerParameter* found = findParameter(kind, std::move(ions));
         if (found != nullptr && !found->hasTemperatureTerms()) {
-            const auto name = std::string(kindName(kind));
-            m_withoutTemperatureTerms.insert(name);
+            m_withoutTemperatureTerms.insert(found);
         }
         return m_temperature.valueOf(found);
     }
@@ -563,20 +562,23 @@ private:
     }
 
 public:
-    // Away from 25 degrees, the kinds of parameter in use that the data gives at 25
-    // degrees only.
+    // Away from 25 degrees, the parameters in use that the data gives at 25 degrees
+    // only, in the order of the file: "B0 H+ SO4-2".
     void noteTemperatureTerms() {
         if (m_celsius == 25 || m_withoutTemperatureTerms.empty()) {
             return;
         }
-        std::string kinds;
-        for (const std::string& kind : m_withoutTemperatureTerms) {
-            kinds += (kinds.empty() ? "" : ", ") + kind;
+        std::string named;
+        for (const PitzerParameter* parameter : m_withoutTemperatureTerms) {
+            named += (named.empty() ? "" : ", ") + std::string(kindName(parameter->kind));
+            for (const Ion* ion : parameter->ions) {
+                named += " " + ion->formula;
+            }
         }
         m_result.notes.push_back(
             "some of the Pitzer parameters in use have no temperature terms and are taken at "
-            "their 25 degree values (" +
-            kinds + ")");
+            "their 25 degree values: " +
+            named);
     }
 
 private:
@@ -593,7 +595,8 @@ private:
     std::map<std::pair<std::size_t, std::size_t>, PairTerms> m_pairs;
     std::map<std::pair<std::size_t, std::size_t>, MixingTerms> m_mixingTerms;
     std::map<int, ElectrostaticJ> m_j;
-    std::set<std::string> m_withoutTemperatureTerms;
+    // Ordered by address: the order of the table.
+    std::set<const PitzerParameter*> m_withoutTemperatureTerms;
 };
 
 // Species the parameter set was fitted alongside that these equations do not form.
