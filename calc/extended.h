@@ -20,6 +20,10 @@
 //                           std::int64_t when it lies outside that type's range
 //   twoToPower(f)           2^f for |f| <= 1/2
 //   scaleByPowerOfTwo(x, n) x * 2^n for n within the extended exponent range
+//   binaryExponent(x)       e with 2^e <= |x| < 2^(e+1), for a normal x
+//   ln(x), exp(x)           natural logarithm and exponential, within 0.51 units of
+//                           the 64-bit significand, by the same steps of the
+//                           operations above on both (calc/extended_lnexp.cpp)
 //   infinity()
 //
 // Conditions (invalid operation, division by zero, overflow) are never trapped:

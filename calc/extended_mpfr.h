@@ -14,6 +14,7 @@
 #include <gmp.h>
 #include <mpfr.h>
 
+#include "calc/extended_lnexp.h"
 #include "calc/vectorstate.h"
 
 namespace ionetta {
@@ -112,6 +113,14 @@ public:
         result.subnormalize(mpfr_mul_2si(result.m_value, x.m_value, n, MPFR_RNDN));
         return result;
     }
+    // MPFR's exponent of a normal value, whose significand is in [1/2, 1).
+    friend int binaryExponent(const Extended& x) {
+        return static_cast<int>(mpfr_get_exp(x.m_value)) - 1;
+    }
+    // By the same steps as on the x87 (calc/extended_lnexp.cpp): mpfr_log and
+    // mpfr_exp round correctly, which the x87 cannot match bit for bit.
+    friend Extended ln(const Extended& x) { return naturalLogarithm(x); }
+    friend Extended exp(const Extended& x) { return naturalExponential(x); }
     friend Extended infinity() {
         Extended result;
         mpfr_set_inf(result.m_value, 1);

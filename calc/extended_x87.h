@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "calc/extended_lnexp.h"
 #include "calc/vectorstate.h"
 #include "calc/x87.h"
 
@@ -61,6 +62,17 @@ public:
     friend Extended scaleByPowerOfTwo(Extended x, int n) {
         return fromLongDouble(x.m_value * powerOfTwo(n));
     }
+    // The exponent of a normal value, from its bits.
+    friend int binaryExponent(Extended x) {
+        std::uint16_t signAndExponent = 0;
+        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&x.m_value) + 8,
+                    sizeof signAndExponent);
+        return (signAndExponent & 0x7FFF) - 16383;
+    }
+    // By the same steps as on MPFR (calc/extended_lnexp.cpp), not by FYL2X and
+    // F2XM1, which are not correctly rounded.
+    friend Extended ln(Extended x) { return naturalLogarithm(x); }
+    friend Extended exp(Extended x) { return naturalExponential(x); }
 
 private:
     struct Raw {};

@@ -8,6 +8,7 @@
 //                                             by the extended steps alone
 //   ionetta_cases <seed> <count> gamma        gamma before its rounding, as its bits,
 //                                             for the gamma cases only
+//   ionetta_cases <seed> <count> lnexp        ln and exp of the value type, as bits
 // The texts runs end with a line on standard error: how many sweep points took
 // the extended steps.
 
@@ -448,12 +449,70 @@ void commandCase(Random& random, char separator, Output& out) {
     }
 }
 
+// An extended value exactly, as two doubles: the nearest and the rest, for the
+// results within the double range that lnCase and expCase form.
+void putExtended(const Extended& value, Output& out) {
+    const double nearest = value.toDouble();
+    out.putHex(nearest);
+    out.put(" ");
+    out.putHex(isInfinite(value) ? 0.0 : (value - Extended(nearest)).toDouble());
+}
+
+// An argument with all 64 significand bits in use: a double and a rest below it.
+Extended fullArgument(Random& random, double value) {
+    return Extended(value) + Extended(value * random.between(-0x1p-53, 0x1p-53));
+}
+
+// ln of any positive double, of numbers near 1, and of molalities and activities.
+void lnCase(Random& random, Output& out) {
+    Extended x;
+    switch (random.below(3)) {
+        case 0:
+            // A NaN's payload and sign are not part of the results.
+            x = abs(Extended(random.anyDouble()));
+            x = x == x ? x : Extended(1);
+            break;
+        case 1:
+            x = Extended(1) +
+                fullArgument(random, random.between(-1, 1) * std::pow(2.0, -random.below(64)));
+            break;
+        default:
+            x = fullArgument(random, std::pow(10.0, random.between(-300, 300)));
+            break;
+    }
+    out.put("ln ");
+    putExtended(x, out);
+    out.put(" -> ");
+    putExtended(ln(x), out);
+}
+
+// exp across the double range, across the equations' range, and of tiny arguments.
+void expCase(Random& random, Output& out) {
+    double argument;
+    switch (random.below(3)) {
+        case 0:
+            argument = random.between(-700, 700);
+            break;
+        case 1:
+            argument = random.between(-50, 50);
+            break;
+        default:
+            argument = random.between(-1, 1) * std::pow(2.0, -random.below(80));
+            break;
+    }
+    const Extended x = fullArgument(random, argument);
+    out.put("exp ");
+    putExtended(x, out);
+    out.put(" -> ");
+    putExtended(exp(x), out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc == 4 ? argv[3] : "";
-    if (mode != "texts" && mode != "texts-exact" && mode != "gamma") {
-        std::fprintf(stderr, "usage: %s <seed> <count> texts|texts-exact|gamma\n", argv[0]);
+    if (mode != "texts" && mode != "texts-exact" && mode != "gamma" && mode != "lnexp") {
+        std::fprintf(stderr, "usage: %s <seed> <count> texts|texts-exact|gamma|lnexp\n", argv[0]);
         return 2;
     }
     const std::uint64_t seed = std::strtoull(argv[1], nullptr, 10);
@@ -471,6 +530,15 @@ int main(int argc, char** argv) {
         Random random(Random(seed ^ static_cast<std::uint64_t>(n) * 0xD1B54A32D192ED03ULL).next());
         const char separator = random.chance(50) ? '.' : ',';
         const int kind = random.below(100);
+        if (mode == "lnexp") {
+            if (kind < 50) {
+                lnCase(random, out);
+            } else {
+                expCase(random, out);
+            }
+            out.put("\n");
+            continue;
+        }
         if (gammaOnly) {
             if (kind >= 30 && kind < 55) {
                 gammaCase(random, separator, out, true);
@@ -493,7 +561,7 @@ int main(int argc, char** argv) {
         }
         out.put("\n");
     }
-    for (int kind = 0; !gammaOnly && kind < sweepKinds; ++kind) {
+    for (int kind = 0; mode.starts_with("texts") && kind < sweepKinds; ++kind) {
         std::fprintf(stderr, "sweep points %s: %lld, by the extended steps: %lld\n",
                      sweepKindNames[kind], points.formed[kind], points.exact[kind]);
     }
