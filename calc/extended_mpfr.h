@@ -106,8 +106,6 @@ public:
     // Correctly rounded; the x87's F2XM1 and addition of 1 can differ from it in the
     // last bit, which the results' roundings do not see.
     friend Extended twoToPower(const Extended& f) { return rounded(mpfr_exp2, f); }
-    friend Extended ln(const Extended& x) { return rounded(mpfr_log, x); }
-    friend Extended exp(const Extended& x) { return rounded(mpfr_exp, x); }
     friend Extended scaleByPowerOfTwo(const Extended& x, int n) {
         Extended result;
         result.subnormalize(mpfr_mul_2si(result.m_value, x.m_value, n, MPFR_RNDN));

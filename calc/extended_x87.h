@@ -57,8 +57,6 @@ public:
     friend Extended twoToPower(Extended f) {
         return fromLongDouble(x87::twoToPowerMinusOne(f.m_value) + 1);
     }
-    friend Extended ln(Extended x) { return fromLongDouble(std::log(x.m_value)); }
-    friend Extended exp(Extended x) { return fromLongDouble(std::exp(x.m_value)); }
     friend Extended scaleByPowerOfTwo(Extended x, int n) {
         return fromLongDouble(x.m_value * powerOfTwo(n));
     }
