@@ -13,7 +13,9 @@
 #include "calc/fixedtext.h"
 #include "calc/numberreading.h"
 #include "calc/numberwriting.h"
+#include "calc/pitzer.h"
 #include "calc/truesdelljones.h"
+#include "calc/water.h"
 
 namespace ionetta {
 
@@ -250,7 +252,8 @@ std::string termText(const TermWords& words) {
     return std::string(words.concentration) + (words.formula.empty() ? "" : " ") + words.formula;
 }
 
-std::vector<TermWords> splitTerms(std::string_view text, char separator) {
+std::vector<TermWords> splitTerms(std::string_view text, char separator,
+                                  const ConcentrationUnit& unit) {
     std::vector<TermWords> terms;
     bool open = false;  // the last term may take more words of its formula
     for (const std::string_view word : wordsOf(text)) {
@@ -266,7 +269,7 @@ std::vector<TermWords> splitTerms(std::string_view text, char separator) {
             terms.push_back({word, {}});
             open = true;
         } else if (!open) {
-            failTerm(word, "a term begins with its concentration in mol/L");
+            failTerm(word, "a term begins with its concentration in " + std::string(unit.symbol));
         } else {
             std::string& formula = terms.back().formula;
             formula += formula.empty() ? "" : " ";
@@ -487,6 +490,29 @@ const EquationInfo* findEquation(std::string_view name) {
     return nullptr;
 }
 
+std::string ionicStrengthLabel(ActivityEquation equation) {
+    return "Ionic strength (" + std::string(equationInfo(equation).unit.symbol) + "):";
+}
+
+std::string compositionHelp(ActivityEquation equation) {
+    return "Terms \u201cconcentration formula\u201d in " +
+           std::string(equationInfo(equation).unit.words) +
+           ", separated by blanks or +: an ion of Kielland's table by formula or name, or a "
+           "salt of one of its cations and one of its anions (NaCl, Al2(SO4)3); after "
+           "\u00b7 or . a further salt makes a double salt (KCl\u00b7MgCl2) and water is "
+           "left out (CuSO4\u00b75H2O, CaSO4.0.5H2O).";
+}
+
+std::array<std::string, 7> solutionIonColumns(ActivityEquation equation) {
+    return {"ion",
+            "z",
+            std::string(equationInfo(equation).unit.symbol),
+            "size",
+            "b",
+            "\u03b3",
+            "log\u2081\u2080 \u03b3"};
+}
+
 std::optional<SaltSplit> splitSalt(std::string_view formula) {
     const SaltReading reading = readSaltFormula(formula);
     if (reading.tie) {
@@ -531,7 +557,7 @@ std::string saltFormula(const SaltSplit& salt) {
     return part(*salt.cation, salt.cationCount) + part(*salt.anion, salt.anionCount);
 }
 
-Composition readComposition(std::string_view text, char separator) {
+Composition readComposition(std::string_view text, char separator, ActivityEquation equation) {
     Composition composition;
     std::vector<Extended> amounts;
     const auto add = [&](const Ion* ion, std::int64_t count, double concentration) {
@@ -544,7 +570,7 @@ Composition readComposition(std::string_view text, char separator) {
         }
         amounts[index] = amounts[index] + Extended(concentration) * count;
     };
-    for (const TermWords& words : splitTerms(text, separator)) {
+    for (const TermWords& words : splitTerms(text, separator, equationInfo(equation).unit)) {
         CompositionTerm term = identifyTerm(words, separator);
         for (const auto& [ion, count] : ionsOf(term)) {
             add(ion, count, term.concentration);
@@ -679,6 +705,8 @@ std::string dataSource(ActivityEquation equation) {
             return std::string(truesdellJonesCitation);
         case ActivityEquation::davies:
             return "the charges alone, with 0.3 I";
+        case ActivityEquation::pitzer:
+            return std::string(pitzerCitation);
         case ActivityEquation::limitingLaw:
             break;
     }
@@ -705,17 +733,113 @@ double equationMinusLog10(ActivityEquation equation, const Ion& ion, double a, d
             return daviesMinusLog10(z, a, i);
         case ActivityEquation::truesdellJones:
             return truesdellJonesMinusLog10(z, a, b, truesdellJonesData(ion), i);
+        case ActivityEquation::pitzer:
+            break;
     }
-    return 0;
+    throw CompositionError("Pitzer's equations give an ion's gamma only within its mixture");
 }
+
+namespace {
+
+// The texts of one gamma from its natural logarithm: Pitzer's equations form ln gamma.
+SolutionIon ionFromLnGamma(const IonAmount& amount, Extended lnGamma, char separator) {
+    const Ion& ion = *amount.ion;
+    SolutionIon texts{
+        ion.formula, chargeText(ion), writeNumberText(amount.concentration, separator), "", "", "",
+        ""};
+    texts.gamma = writeNumberText(roundTo4Decimals(storeAsDouble(exp(lnGamma))), separator);
+    NumberText log10Gamma;
+    writeNumberText(roundToDecimals(storeAsDouble(lnGamma / ln(Extended(10))), 4), separator,
+                    log10Gamma);
+    texts.log10Gamma = std::string(log10Gamma.view());
+    return texts;
+}
+
+// Each salt of the composition once, in the order of its first term.
+template <typename MeanGamma>
+void addSalts(const Composition& composition, Solution& solution, MeanGamma meanGammaOf) {
+    for (const CompositionTerm& term : composition.terms) {
+        const bool shown =
+            std::any_of(solution.salts.begin(), solution.salts.end(),
+                        [&](const SolutionSalt& s) { return s.formula == term.formula; });
+        if (term.isSalt && !shown) {
+            solution.salts.push_back({term.formula, meanGammaOf(term)});
+        }
+    }
+}
+
+// Pitzer's equations at the temperature, from the molalities as given.
+void computePitzer(const SolutionInput& input, double celsius, const Composition& composition,
+                   Solution& solution) {
+    const char separator = input.separator;
+    std::vector<PitzerIon> ions;
+    for (const IonAmount& amount : composition.ions) {
+        ions.push_back({amount.ion, amount.concentration});
+    }
+    const PitzerResult result = pitzerSolution(ions, celsius);
+    solution.heading =
+        std::string(equationInfo(input.equation).title) + " (" +
+        std::string(equationInfo(input.equation).name) + "); " +
+        writeNumberText(celsius, separator) + " degrees Celsius, A-phi " +
+        writeFixedDecimalsText(roundToDecimals(storeAsDouble(result.osmoticSlope), 5), separator) +
+        "; " + std::string(pitzerCitation) + "; concentrations in " + std::string(molalUnit.words);
+    solution.notes.insert(solution.notes.end(), result.notes.begin(), result.notes.end());
+    solution.osmoticCoefficient = writeFixedDecimalsText(
+        roundToDecimals(storeAsDouble(result.osmoticCoefficient), 4), separator);
+    solution.waterActivity =
+        writeFixedDecimalsText(roundToDecimals(storeAsDouble(result.waterActivity), 4), separator);
+    std::map<const Ion*, Extended> lnGammaOf;
+    for (std::size_t i = 0; i < composition.ions.size(); ++i) {
+        lnGammaOf[composition.ions[i].ion] = result.lnGamma[i];
+        solution.ions.push_back(ionFromLnGamma(composition.ions[i], result.lnGamma[i], separator));
+    }
+    // ln gamma+- = sum n_i ln gamma_i / sum n_i over every ion of the salt, a double
+    // salt's too, from the unrounded logarithms.
+    addSalts(composition, solution, [&](const CompositionTerm& salt) {
+        Extended weighted = 0;
+        std::int64_t ionCount = 0;
+        for (const auto& [ion, count] : ionsOf(salt)) {
+            weighted = weighted + Extended(count) * lnGammaOf.at(ion);
+            ionCount += count;
+        }
+        const Extended lnMean = weighted / Extended(ionCount);
+        return writeNumberText(roundTo4Decimals(storeAsDouble(exp(lnMean))), separator);
+    });
+}
+
+// The Debye-Hueckel family at the ionic strength as written.
+void computeDebyeHuckel(const SolutionInput& input, double a, double b,
+                        const Composition& composition, Solution& solution) {
+    const char separator = input.separator;
+    // gamma at the ionic strength as written, as Calculate would read that text.
+    const Parameters parameters{a, b, readNumberText(solution.ionicStrength, separator), separator};
+    solution.heading = std::string(equationInfo(input.equation).title) + " (" +
+                       std::string(equationInfo(input.equation).name) + "); A " + input.a + ", B " +
+                       input.b + "; " + dataSource(input.equation);
+    std::map<const Ion*, double> minusLog10Of;
+    for (const IonAmount& amount : composition.ions) {
+        IonCoefficient coefficient = ionCoefficient(input.equation, amount, parameters);
+        minusLog10Of[amount.ion] = coefficient.minusLog10;
+        solution.ions.push_back(std::move(coefficient.texts));
+    }
+    addSalts(composition, solution, [&](const CompositionTerm& salt) {
+        return meanGamma(salt, minusLog10Of, separator);
+    });
+}
+
+}  // namespace
 
 Solution computeSolution(const SolutionInput& input) {
     useProgramEnvironment();
     const char separator = input.separator;
     const EquationInfo& info = equationInfo(input.equation);
-    const double a = readFieldText(input.a, Field::ParamA, separator);
-    const double b = readFieldText(input.b, Field::ParamB, separator);
-    const Composition composition = readComposition(input.composition, separator);
+    const std::string unit(info.unit.symbol);
+    const bool pitzer = input.equation == ActivityEquation::pitzer;
+    // Pitzer's equations take the temperature; the others A and B, as Calculate does.
+    const double celsius = pitzer ? readWaterTemperature(input.temperature, separator) : 25;
+    const double a = pitzer ? 0 : readFieldText(input.a, Field::ParamA, separator);
+    const double b = pitzer ? 0 : readFieldText(input.b, Field::ParamB, separator);
+    const Composition composition = readComposition(input.composition, separator, input.equation);
 
     Extended strengthSum = 0;
     Extended chargeSum = 0;
@@ -727,37 +851,26 @@ Solution computeSolution(const SolutionInput& input) {
         chargeMagnitude = chargeMagnitude + abs(charged);
     }
     Solution solution;
+    solution.equation = input.equation;
     solution.ionicStrength =
         writeFixedDecimalsText(roundToDecimals(storeAsDouble(strengthSum / 2), 8), separator);
-    // gamma at the ionic strength as written, as Calculate would read that text.
-    const Parameters parameters{a, b, readNumberText(solution.ionicStrength, separator), separator};
-    solution.heading = std::string(info.title) + " (" + std::string(info.name) + "); A " + input.a +
-                       ", B " + input.b + "; " + dataSource(input.equation);
-    if (parameters.i > info.usualRangeEnd) {
-        solution.notes.push_back(
-            "I = " + solution.ionicStrength + " mol/L lies beyond the usual range of the " +
-            std::string(info.title) + ", about " + writeNumberText(info.usualRangeEnd, separator) +
-            " mol/L (" + std::string(info.rangeSource) + ")");
+    if (pitzer) {
+        computePitzer(input, celsius, composition, solution);
+    } else {
+        computeDebyeHuckel(input, a, b, composition, solution);
+    }
+    std::vector<std::string> notes;
+    if (readNumberText(solution.ionicStrength, separator) > info.usualRangeEnd) {
+        notes.push_back("I = " + solution.ionicStrength + " " + unit +
+                        " lies beyond the usual range of the " + std::string(info.title) +
+                        ", about " + writeNumberText(info.usualRangeEnd, separator) + " " + unit +
+                        " (" + std::string(info.rangeSource) + ")");
     }
     if (abs(chargeSum) > chargeMagnitude * balanceTolerance) {
-        solution.notes.push_back("the charges do not balance: sum of c z = " +
-                                 writeNumberText(storeAsDouble(chargeSum), separator) + " mol/L");
+        notes.push_back("the charges do not balance: sum of c z = " +
+                        writeNumberText(storeAsDouble(chargeSum), separator) + " " + unit);
     }
-
-    std::map<const Ion*, double> minusLog10Of;
-    for (const IonAmount& amount : composition.ions) {
-        IonCoefficient coefficient = ionCoefficient(input.equation, amount, parameters);
-        minusLog10Of[amount.ion] = coefficient.minusLog10;
-        solution.ions.push_back(std::move(coefficient.texts));
-    }
-    for (const CompositionTerm& term : composition.terms) {
-        const bool shown =
-            std::any_of(solution.salts.begin(), solution.salts.end(),
-                        [&](const SolutionSalt& s) { return s.formula == term.formula; });
-        if (term.isSalt && !shown) {
-            solution.salts.push_back({term.formula, meanGamma(term, minusLog10Of, separator)});
-        }
-    }
+    solution.notes.insert(solution.notes.begin(), notes.begin(), notes.end());
     return solution;
 }
 
@@ -767,7 +880,12 @@ std::string solutionText(const Solution& solution) {
         text += "# " + note + '\n';
     }
     text += "ionic strength\t" + solution.ionicStrength + '\n';
-    text += "ion\tz\tmol/L\tsize\tb\tgamma\tlog10 gamma\n";
+    if (!solution.osmoticCoefficient.empty()) {
+        text += "osmotic coefficient\t" + solution.osmoticCoefficient + '\n';
+        text += "water activity\t" + solution.waterActivity + '\n';
+    }
+    text += "ion\tz\t" + std::string(equationInfo(solution.equation).unit.symbol) +
+            "\tsize\tb\tgamma\tlog10 gamma\n";
     for (const SolutionIon& ion : solution.ions) {
         text += ion.formula + '\t' + ion.charge + '\t' + ion.concentration + '\t' + ion.size +
                 '\t' + ion.b + '\t' + ion.gamma + '\t' + ion.log10Gamma + '\n';

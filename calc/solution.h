@@ -2,10 +2,15 @@
 #pragma once
 
 // A whole solution: a composition as a chemist writes it ("0.01 CaCl2 + 0.005
-// Na2SO4"), its ionic strength, every ion's activity coefficient by one of four
-// equations and each salt's mean activity coefficient. Texts in, texts out, with
-// the caller's decimal separator, so that the window, the command line and the
-// web page show the same digits; the arithmetic is the program's extended one.
+// Na2SO4"), its ionic strength, every ion's activity coefficient by one of five
+// equations and each salt's mean activity coefficient; with Pitzer's equations also
+// the osmotic coefficient and the activity of water. Texts in, texts out, with the
+// caller's decimal separator, so that the window, the command line and the web
+// page show the same digits; the arithmetic is the program's extended one.
+//
+// Each equation holds the unit of its concentrations: mol/L for the Debye-Hueckel
+// family, mol/kg of water for Pitzer's, whose parameters were fitted on the molal
+// scale. Every text that names the unit is formed here from that one place.
 
 #include <array>
 #include <cstdint>
@@ -18,48 +23,63 @@
 
 namespace ionetta {
 
-enum class ActivityEquation { extendedDebyeHuckel, limitingLaw, davies, truesdellJones };
+enum class ActivityEquation { extendedDebyeHuckel, limitingLaw, davies, truesdellJones, pitzer };
+
+// The unit of an equation's concentrations and ionic strength.
+struct ConcentrationUnit {
+    std::string_view symbol;  // "mol/L", "mol/kg": columns, labels, notes
+    std::string_view words;   // "mol/L", "mol/kg of water": help texts and headings
+};
+inline constexpr ConcentrationUnit molarUnit{"mol/L", "mol/L"};
+inline constexpr ConcentrationUnit molalUnit{"mol/kg", "mol/kg of water"};
 
 struct EquationInfo {
     ActivityEquation equation;
     std::string_view name;   // as --model takes it: "edh"
     std::string_view title;  // "extended Debye-Huckel equation"
-    // The ionic strength, in mol/L, up to which the equation is usually trusted.
+    ConcentrationUnit unit;
+    // The ionic strength, in the equation's unit, up to which it is usually trusted.
     double usualRangeEnd;
     std::string_view rangeSource;
+    // The window's list shows the title with the unit where it is not mol/L.
+    std::string_view choiceText;
 };
 
 // The usual ranges: Stumm and Morgan, Aquatic Chemistry, 3rd ed. (1996), Table 3.3,
 // for the first three; Langmuir, Aqueous Environmental Geochemistry (1997), ch. 4,
-// for Truesdell-Jones, whose fits to mean activity coefficients hold to about 2 m.
-inline constexpr std::array<EquationInfo, 4> activityEquations{{
-    {ActivityEquation::extendedDebyeHuckel, "edh", "extended Debye-Huckel equation", 0.1,
-     "Stumm and Morgan 1996, Table 3.3"},
-    {ActivityEquation::limitingLaw, "limiting", "Debye-Huckel limiting law", 0.005,
-     "Stumm and Morgan 1996, Table 3.3"},
-    {ActivityEquation::davies, "davies", "Davies equation", 0.5,
-     "Stumm and Morgan 1996, Table 3.3"},
-    {ActivityEquation::truesdellJones, "truesdell-jones", "Truesdell-Jones equation", 2,
-     "Langmuir 1997, ch. 4"},
+// for Truesdell-Jones, whose fits to mean activity coefficients hold to about 2 m;
+// Harvie, Moller and Weare (1984), whose parameters were fitted to about 6 mol/kg.
+inline constexpr std::array<EquationInfo, 5> activityEquations{{
+    {ActivityEquation::extendedDebyeHuckel, "edh", "extended Debye-Huckel equation", molarUnit, 0.1,
+     "Stumm and Morgan 1996, Table 3.3", "extended Debye-Huckel equation"},
+    {ActivityEquation::limitingLaw, "limiting", "Debye-Huckel limiting law", molarUnit, 0.005,
+     "Stumm and Morgan 1996, Table 3.3", "Debye-Huckel limiting law"},
+    {ActivityEquation::davies, "davies", "Davies equation", molarUnit, 0.5,
+     "Stumm and Morgan 1996, Table 3.3", "Davies equation"},
+    {ActivityEquation::truesdellJones, "truesdell-jones", "Truesdell-Jones equation", molarUnit, 2,
+     "Langmuir 1997, ch. 4", "Truesdell-Jones equation"},
+    {ActivityEquation::pitzer, "pitzer", "Pitzer equations", molalUnit, 6,
+     "Harvie, Moller and Weare 1984", "Pitzer (mol/kg)"},
 }};
 
 // What every front end's Solution window shows around its results.
 inline constexpr std::string_view compositionExample = "0.01 CaCl2 + 0.005 Na2SO4";
 inline constexpr std::string_view compositionPrompt =
     "Type a composition, such as 0.01 CaCl2 + 0.005 Na2SO4.";
-inline constexpr std::string_view compositionHelp =
-    "Terms \u201cconcentration formula\u201d in mol/L, separated by blanks or +: an ion of "
-    "Kielland's table by formula or name, or a salt of one of its cations and one of its "
-    "anions (NaCl, Al2(SO4)3); after \u00b7 or . a further salt makes a double salt "
-    "(KCl\u00b7MgCl2) and water is left out (CuSO4\u00b75H2O, CaSO4.0.5H2O).";
-inline constexpr std::array<std::string_view, 7> solutionIonColumns = {
-    "ion", "z", "mol/L", "size", "b", "\u03b3", "log\u2081\u2080 \u03b3"};
 inline constexpr std::array<std::string_view, 2> solutionSaltColumns = {"salt",
                                                                         "mean \u03b3\u00b1"};
 
 const EquationInfo& equationInfo(ActivityEquation equation);
 // The equation --model names, or nothing.
 const EquationInfo* findEquation(std::string_view name);
+
+// The texts that name the unit, each formed from the equation's unit:
+// "Ionic strength (mol/kg):"
+std::string ionicStrengthLabel(ActivityEquation equation);
+// "Terms \u201cconcentration formula\u201d in mol/kg of water, separated by ..."
+std::string compositionHelp(ActivityEquation equation);
+// "ion", "z", "mol/L", "size", "b", "\u03b3", "log\u2081\u2080 \u03b3"
+std::array<std::string, 7> solutionIonColumns(ActivityEquation equation);
 
 // A neutral salt as one cation and one anion of Kielland's table with whole counts
 // that balance their charges: Al2(SO4)3 is 2 Al+3 and 3 SO4-2.
@@ -102,7 +122,8 @@ std::string saltFormula(const SaltSplit& salt);
 // A z^2 (sqrt(i) / (1 + sqrt(i)) - 0.3 i) for Davies, and the extended Debye-Hueckel
 // quotient with the compilation's a less b i for Truesdell-Jones, which raises
 // CompositionError for an ion the compilation lacks. gamma is then
-// activityFromMinusLog10 of it (calc/actcoeff.h).
+// activityFromMinusLog10 of it (calc/actcoeff.h). Pitzer's equations, whose gamma
+// depends on the whole mixture, raise CompositionError.
 double equationMinusLog10(ActivityEquation equation, const Ion& ion, double a, double b, double i);
 
 // One term of a composition: a concentration and an ion, a salt or a double salt.
@@ -141,10 +162,11 @@ struct Composition {
 // Reads terms "concentration formula", separated by blanks and an optional "+": a
 // term's formula or name runs to the next concentration or "+"; a formula is an ion
 // of the table by formula or name, or a salt by the grammar above. Concentrations are
-// number texts in mol/L read with `separator`. Raises CompositionError naming the
-// term (and the part of a formula at fault), suggesting the closest formulas, names
-// and salts for an unknown formula or salt.
-Composition readComposition(std::string_view text, char separator);
+// number texts in the unit of `equation` read with `separator`. Raises
+// CompositionError naming the term (and the part of a formula at fault), suggesting
+// the closest formulas, names and salts for an unknown formula or salt.
+Composition readComposition(std::string_view text, char separator,
+                            ActivityEquation equation = ActivityEquation::extendedDebyeHuckel);
 
 // Ion formulas, names and the salts of two ions of the table that read back as
 // themselves: what a composition's formula may be, for completion.
@@ -158,9 +180,12 @@ bool beginsConcentration(std::string_view word, char separator);
 struct SolutionInput {
     std::string composition;
     ActivityEquation equation = ActivityEquation::extendedDebyeHuckel;
-    std::string a;  // the texts of ParamA and ParamB
+    std::string a;  // the texts of ParamA and ParamB, for the Debye-Hueckel family
     std::string b;
     char separator = '.';
+    // Degrees Celsius, 0 to 100, for Pitzer's equations, which form A-phi and every
+    // parameter at the temperature; read as --temperature is.
+    std::string temperature = "25";
 };
 
 struct SolutionIon {
@@ -179,20 +204,31 @@ struct SolutionSalt {
 };
 
 struct Solution {
-    std::string heading;        // the equation, A and B, the data's source
+    ActivityEquation equation = ActivityEquation::extendedDebyeHuckel;
+    std::string heading;        // the equation, A and B or the temperature, the data's source
     std::string ionicStrength;  // eight decimals, fixed notation
+    // Pitzer's equations: phi and a_w, four decimals, fixed notation; empty for the others.
+    std::string osmoticCoefficient;
+    std::string waterActivity;
     std::vector<SolutionIon> ions;
     std::vector<SolutionSalt> salts;
-    std::vector<std::string> notes;  // beyond the usual range; charges that do not balance
+    // beyond the usual range; charges that do not balance; Pitzer parameters taken as 0,
+    // without temperature terms, or fitted alongside species the equations do not form
+    std::vector<std::string> notes;
 };
 
-// I = 1/2 sum c z^2 rounded to eight decimals as the sweep rounds, and every gamma at
-// the ionic strength as written, so that Calculate given that text agrees. Raises
-// CompositionError, FieldConversionError for A or B, or the arithmetic's errors.
+// The Debye-Hueckel family: I = 1/2 sum c z^2 rounded to eight decimals as the sweep
+// rounds, and every gamma at the ionic strength as written, so that Calculate given
+// that text agrees. Pitzer's equations (calc/pitzer.h): every gamma, phi and a_w
+// from the molalities as given, I shown rounded. Raises CompositionError (an ion
+// the equation has no data for among them), FieldConversionError for A or B,
+// ConversionError or TemperatureRangeError for the temperature, or the arithmetic's
+// errors.
 Solution computeSolution(const SolutionInput& input);
 
-// The solution as tab-separated lines: "# " heading and notes, the ionic strength,
-// the ions under a header and the salts under theirs.
+// The solution as tab-separated lines: "# " heading and notes, the ionic strength
+// (and with Pitzer's equations the osmotic coefficient and the water activity), the
+// ions under a header and the salts under theirs.
 std::string solutionText(const Solution& solution);
 
 }  // namespace ionetta

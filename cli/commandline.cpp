@@ -20,8 +20,9 @@ const char* const usageText =
     "                   calculate | sweep [-o FILE] [--threads N]\n"
     "       ionetta-cli [--decimal-separator C] ions\n"
     "       ionetta-cli [--temperature T] [--decimal-separator C] constants\n"
-    "       ionetta-cli [--model edh|limiting|davies|truesdell-jones] [--temperature T]\n"
-    "                   [--A T] [--B T] [--decimal-separator C] solution TERM...\n"
+    "       ionetta-cli [--model edh|limiting|davies|truesdell-jones|pitzer]\n"
+    "                   [--temperature T] [--A T] [--B T] [--decimal-separator C]\n"
+    "                   solution TERM...\n"
     "       ionetta-cli --help | --version\n"
     "\n"
     "Activity coefficient of one ion in water by the extended Debye-Huckel equation.\n"
@@ -36,8 +37,9 @@ const char* const usageText =
     "              Celsius in steps of 5, tab-separated\n"
     "  solution    print the ionic strength of a composition, each ion's activity\n"
     "              coefficient and each salt's mean activity coefficient,\n"
-    "              tab-separated; TERM... is \"concentration formula\" in mol/L, as\n"
-    "              separate arguments or one text: 0.01 CaCl2 + 0.005 Na2SO4\n"
+    "              tab-separated; TERM... is \"concentration formula\" in mol/L (in\n"
+    "              mol/kg of water with --model pitzer), as separate arguments or\n"
+    "              one text: 0.01 CaCl2 + 0.005 Na2SO4\n"
     "\n"
     "  --z T                  charge number of the ion (start-up text 1)\n"
     "  --A T                  Debye-Huckel parameter A (0.5092)\n"
@@ -50,11 +52,15 @@ const char* const usageText =
     "                         formula (Ca2+, Ca+2, Ca++, SO4^2-, SO4-2, H2PO4-) or name\n"
     "                         (calcium, sulfate); a group printed 4-4.5 is used as 4.0\n"
     "  --temperature T        A and B of water at T degrees Celsius, 0 to 100 (Manov\n"
-    "                         et al. 1943)\n"
+    "                         et al. 1943); with --model pitzer the temperature of\n"
+    "                         the Pitzer equations (25)\n"
     "  --model NAME           the equation of solution: edh (extended Debye-Huckel with\n"
     "                         Kielland's sizes, the default), limiting (limiting law),\n"
-    "                         davies (Davies, 0.3 I) or truesdell-jones (a and b of\n"
-    "                         WATEQ4F)\n"
+    "                         davies (Davies, 0.3 I), truesdell-jones (a and b of\n"
+    "                         WATEQ4F) or pitzer (Pitzer's equations with the\n"
+    "                         parameters of PHREEQC's pitzer.dat, molalities; also the\n"
+    "                         osmotic coefficient and the water activity; A-phi follows\n"
+    "                         from --temperature, so --A and --B do not go with it)\n"
     "  --decimal-separator C  the decimal separator (default: the locale's)\n"
     "  -o FILE                write the sweep to FILE, replacing it only on success\n"
     "  --threads N            threads that compute the sweep, 1 to 64 (default: one\n"
@@ -66,6 +72,8 @@ const char* const usageText =
     "  ionetta-cli --ion Ca2+ --temperature 37 calculate\n"
     "Example: calcium chloride and sodium sulfate together\n"
     "  ionetta-cli solution 0.01 CaCl2 0.005 Na2SO4\n"
+    "Example: a brine of 3 mol/kg NaCl and 1 mol/kg CaCl2\n"
+    "  ionetta-cli --model pitzer solution 3 NaCl 1 CaCl2\n"
     "\n"
     "Exit status: 0 on success, 1 when the command reports an error, 2 for a\n"
     "malformed command line.\n";
@@ -164,6 +172,15 @@ void checkSolutionOptions(const Request& request) {
     for (const Field field : request.typedFields) {
         if (field != Field::ParamA && field != Field::ParamB) {
             throw UsageError(std::string(optionFor(field)) + " does not go with solution");
+        }
+    }
+    if (request.model && findEquation(*request.model)->equation == ActivityEquation::pitzer) {
+        for (const Field field : {Field::ParamA, Field::ParamB}) {
+            if (request.typedFields.contains(field)) {
+                throw UsageError(std::string(optionFor(field)) +
+                                 " does not go with --model pitzer: A-phi follows from "
+                                 "--temperature");
+            }
         }
     }
     if (request.terms.empty()) {

@@ -102,6 +102,9 @@ void runSolution(const Request& request, char separator, std::ostream& out) {
     input.a = request.state.text(ionetta::Field::ParamA);
     input.b = request.state.text(ionetta::Field::ParamB);
     input.separator = separator;
+    if (request.temperature) {
+        input.temperature = *request.temperature;
+    }
     try {
         out << ionetta::solutionText(ionetta::computeSolution(input));
     } catch (const ionetta::CompositionError& error) {

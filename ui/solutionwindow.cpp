@@ -30,8 +30,8 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-template <std::size_t n>
-QStringList texts(const std::array<std::string_view, n>& words) {
+template <typename Text, std::size_t n>
+QStringList texts(const std::array<Text, n>& words) {
     QStringList list;
     for (const std::string_view word : words) {
         list.append(fromUtf8(word));
@@ -80,7 +80,8 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
       m_completer(new QCompleter(this)),
       m_equation(new QComboBox(this)),
       m_ionicStrength(new QLineEdit(this)),
-      m_ions(newTable(QStringLiteral("ions"), texts(solutionIonColumns), this)),
+      m_ions(newTable(QStringLiteral("ions"),
+                      texts(solutionIonColumns(ActivityEquation::extendedDebyeHuckel)), this)),
       m_salts(newTable(QStringLiteral("salts"), texts(solutionSaltColumns), this)),
       m_notes(new QLabel(this)),
       m_copy(new QPushButton(QStringLiteral("&Copy"), this)),
@@ -90,7 +91,7 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
 
     m_composition->setObjectName(QStringLiteral("composition"));
     m_composition->setPlaceholderText(fromUtf8(compositionExample));
-    m_composition->setToolTip(fromUtf8(compositionHelp));
+    m_composition->setToolTip(fromUtf8(compositionHelp(ActivityEquation::extendedDebyeHuckel)));
     QStringList formulas;
     for (const std::string& formula : compositionFormulas()) {
         formulas.append(fromUtf8(formula));

@@ -455,10 +455,11 @@ struct SolutionTexts {
 };
 
 SolutionTexts solutionTexts() {
+    const auto ionColumns = solutionIonColumns(ActivityEquation::extendedDebyeHuckel);
     return {std::string(compositionExample),
             std::string(compositionPrompt),
-            std::string(compositionHelp),
-            {solutionIonColumns.begin(), solutionIonColumns.end()},
+            compositionHelp(ActivityEquation::extendedDebyeHuckel),
+            {ionColumns.begin(), ionColumns.end()},
             {solutionSaltColumns.begin(), solutionSaltColumns.end()}};
 }
 

@@ -34,7 +34,7 @@ public:
     void formRowsInto(const SweepPlan&, PointSpan, SweepRowSink&) override {
         ADD_FAILURE() << "a row was formed";
     }
-    FormedRows checkPoints(const SweepPlan&, PointSpan) override { return {}; }
+    PointsOutcome checkPoints(const SweepPlan&, PointSpan) override { return {}; }
 };
 
 std::string refusal(const CopyBound& bound) {
