@@ -118,9 +118,11 @@ PointsOutcome checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::i
 //  - U from 10^4 to below 10^15 is written in fixed notation: at least one whole
 //    digit, and, unless U is a multiple of 10^8, the separator and d decimals, the
 //    last of them not zero, so U is a multiple of 10^(8 - j) exactly when d <= j.
-//    A U below 10^4 (0 or an E notation) is at least one character.
+//    A U below 10^4 (0 or an E notation) is at least one character; where min is
+//    0.0002 or more, every U is above 2 * 10^4 - 1 and there is none.
 // Then the points whose U is a multiple of m = 10^(8 - j), or below 10^4, number at
-// most sharing * (floor(span / m) + 2 + 10^4): a run of whole numbers of length span
+// most sharing * (floor(span / m) + 2 + low), where low is the 10^4 values below
+// 10^4, or none as above: a run of whole numbers of length span
 // holds at most floor(span / m) + 1 multiples of m, and one more covers the
 // quotient's rounding. Every other point has d > j, and going from d = j to d = j + 1
 // adds a character (two from d = 0 to d = 1, the separator with the digit). So any
@@ -146,11 +148,12 @@ std::uint64_t shortestIonicStrengthLength(const SweepRange& range, PointSpan poi
     }
     const auto sharing = static_cast<std::int64_t>(std::floor(shareQuotient)) + 2;
     const double span = double(count - 1) * interval * 1e8 * (1 + 1e-9) + 2;
+    const double low = min < 0.0002 ? 10'000 : 0;
     std::uint64_t total = oneEach;
     double multiple = 1e8;
     for (int j = 0; j < 8; ++j, multiple /= 10) {
         // span / multiple is at most 10^11 here, so these are exact whole numbers.
-        const double values = std::floor(span / multiple) + 2 + 10'000;
+        const double values = std::floor(span / multiple) + 2 + low;
         const double atMost = double(sharing) * values;
         if (atMost < double(shown)) {
             const auto longer = static_cast<std::uint64_t>(shown - std::int64_t(atMost));
