@@ -5,8 +5,10 @@
 // web page alike: a block of cells as lines of TAB-separated texts, exactly as the
 // grid shows them, which a spreadsheet pastes as a block of cells.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "calc/errors.h"
@@ -90,8 +92,10 @@ void appendBlockText(const ResultsTable& table, const CellBlock& block, int firs
 class BoundedBlockText {
 public:
     // Refuses at once a block whose text would pass the bound even if every row
-    // held empty texts, its TABs and line feeds alone; the rows' texts differ in
-    // length, so any other block is counted as it is formed.
+    // held empty texts, its TABs and line feeds alone; the first append() then
+    // refuses, before it forms a row, a block whose shortest text with the table's
+    // texts passes it. The rows' texts differ in length, so any other block is
+    // counted as it is formed.
     BoundedBlockText(const CellBlock& block, CopyBound bound) : m_block(block), m_bound(bound) {
         if (shortestLength(block) > bound.characters) {
             refuse();
@@ -103,6 +107,12 @@ public:
     template <typename Text>
     void append(const ResultsTable& table, int first, int last, Text& text,
                 SweepEngine& engine = inOrderSweepEngine()) {
+        if (!m_measured) {
+            m_measured = true;
+            if (shortestLength(table, m_block) > m_bound.characters) {
+                refuse();
+            }
+        }
         blocktext_detail::appendLines(table, m_block, first, last, text, engine,
                                       [this](std::size_t length) {
                                           if (length > m_bound.characters - m_length) {
@@ -125,6 +135,22 @@ public:
         return rows * columns;
     }
 
+    // No longer than the block's text of `table`: its TABs and line feeds, the texts
+    // set one by one as they are, and a sweep's texts at the least their plan allows.
+    static std::uint64_t shortestLength(const ResultsTable& table, const CellBlock& block) {
+        if (block.isEmpty() || block.isOneCell()) {
+            return 0;
+        }
+        std::uint64_t length = shortestLength(block);
+        for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
+            length += table.shortestColumnLength(
+                column, block.firstRow,
+                static_cast<int>(std::min<std::int64_t>(std::int64_t{block.lastRow} + 1,
+                                                        std::numeric_limits<int>::max())));
+        }
+        return length;
+    }
+
 private:
     [[noreturn]] void refuse() const {
         throw CopyTooLargeError(m_bound.characters, m_bound.holder);
@@ -133,6 +159,7 @@ private:
     CellBlock m_block;
     CopyBound m_bound;
     std::size_t m_length = 0;
+    bool m_measured = false;
 };
 
 // The whole block's text within `bound`, appended to `text`.

@@ -124,6 +124,32 @@ const ResultsTable::Sweep* ResultsTable::sweepOver(int row) const {
     return hidden == m_sweeps.begin() ? nullptr : &*std::prev(hidden);
 }
 
+std::uint64_t ResultsTable::shortestColumnLength(int column, int first, int last) const {
+    std::uint64_t total = 0;
+    for (int row = std::max(first, 0); row < last;) {
+        const Sweep* sweep = sweepOver(row);
+        const int end =
+            !sweep ? (row == 0 && !m_sweeps.empty() ? 1 : last) : std::min(last, sweep->endRow);
+        // The texts set over these rows count as they are; a sweep's row under one
+        // is not shown.
+        std::int64_t shown = std::int64_t{end} - row;
+        for (auto text = m_texts.lower_bound({row, 0}), texts = m_texts.lower_bound({end, 0});
+             text != texts; ++text) {
+            if (text->first.second == column) {
+                total += text->second.size();
+                --shown;
+            }
+        }
+        if (sweep) {
+            // A sweep's cell is never empty: "0" at the least.
+            total += column == 0 ? shortestIonicStrengthLength(sweep->plan.range, {row, end}, shown)
+                                 : static_cast<std::uint64_t>(shown);
+        }
+        row = end;
+    }
+    return total;
+}
+
 int ResultsTable::firstRowWithText(int from) const {
     from = std::max(from, 0);
     int first = -1;

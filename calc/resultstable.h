@@ -63,6 +63,11 @@ public:
     void readRows(int first, int last, const RowVisitor& visit,
                   SweepEngine& engine = inOrderSweepEngine()) const;
 
+    // The least total length the texts of `column` in rows first to last - 1 can
+    // have, found from the sweeps' plans and the texts set one by one without
+    // forming a row: so a block too long for the clipboard is refused at once.
+    std::uint64_t shortestColumnLength(int column, int first, int last) const;
+
     // The first row from `from` on, and the last row before `before`, that holds a
     // text (a sweep's or one set); -1 where there is none. So a reader skips the empty
     // stretches of a table in one step.

@@ -73,6 +73,12 @@ PointsOutcome formSweepRows(const SweepPlan& plan, std::int32_t first, std::int3
 // computed one by one.
 PointsOutcome checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::int32_t last);
 
+// The least total length the ionic-strength texts of any `shown` of the points
+// can have, found from the range alone in a few steps, without forming a point;
+// where the range is not one whose texts it can bound closely, one character a text.
+std::uint64_t shortestIonicStrengthLength(const SweepRange& range, PointSpan points,
+                                          std::int64_t shown);
+
 // Where formed rows go, in the order of their points.
 class SweepRowSink {
 public:

@@ -19,12 +19,13 @@ SweepPlan planOf(const char* min, const char* interval, std::int32_t points) {
 }
 
 // A table showing a sweep of `points` over rows 1 onwards, under a header row.
-ResultsTable sweptTable(std::int32_t points) {
+ResultsTable sweptTable(std::int32_t points, const char* min = "0",
+                        const char* interval = "0.001") {
     ResultsTable table;
     table.setRowCount(points + 1);
     table.setCell(0, 0, "Ionic Strength");
     table.setCell(1, 0, "Activity Coeff");
-    table.showSweep(planOf("0", "0.001", points), points + 1);
+    table.showSweep(planOf(min, interval, points), points + 1);
     return table;
 }
 
@@ -105,6 +106,94 @@ TEST(BoundedBlockText, RefusesAtOnceOnlyWhatCannotFit) {
     EXPECT_EQ(text, "");
 }
 
+// The shortest text a block's sweeps allow is never longer than the text formed,
+// whatever the sweep's decimals, and a block exactly as long as its bound is
+// copied whole.
+TEST(BoundedBlockText, ShortestLengthNeverPassesTheText) {
+    struct Sweep {
+        const char* min;
+        const char* interval;
+        std::int32_t points;
+    };
+    const Sweep sweeps[] = {
+        {"0", "0.001", 10'000},
+        {"0", "0.00000001", 1'000'000},
+        {"0.00009", "0.00000001", 20'000},   // from E notation into fixed
+        {"0.99", "0.00000001", 1'000'000},   // eight decimals across a whole number
+        {"0.5", "0.000000001", 100'000},     // ten points a rounded value
+        {"0.25", "0.000000000003", 10'000},  // thousands of points a rounded value
+        {"1", "0.5", 10'000},                // at most one decimal
+        {"3", "0.12345678", 10'000},
+        {"0", "0.0001", 100'000},
+        {"990", "0.00001", 800'000},  // up to 998: the last range bounded closely
+        {"0", "0.3", 10'000},         // past 999: one character a text
+        {"0", "0", 10'000},
+        {"1200", "0.125", 10'000},  // from past 999
+    };
+    for (const Sweep& sweep : sweeps) {
+        SCOPED_TRACE(std::string(sweep.min) + " by " + sweep.interval + ", " +
+                     std::to_string(sweep.points) + " points");
+        ResultsTable table = sweptTable(sweep.points, sweep.min, sweep.interval);
+        // A text set over a sweep's row after the sweep shows instead of its cell.
+        table.setCell(0, 7, "");
+        table.setCell(1, 8, "set over the sweep");
+        const int lastRow = table.rowCount() - 1;
+        const CellBlock blocks[] = {{0, 1, 0, lastRow},
+                                    {0, 0, 1, lastRow},
+                                    {1, 1, 0, lastRow},
+                                    {0, 1, 5, lastRow / 3},
+                                    {0, 0, lastRow / 2, lastRow}};
+        for (const CellBlock& block : blocks) {
+            SCOPED_TRACE("columns " + std::to_string(block.firstColumn) + " to " +
+                         std::to_string(block.lastColumn) + ", rows " +
+                         std::to_string(block.firstRow) + " to " + std::to_string(block.lastRow));
+            std::string whole;
+            appendBlockText(table, block, block.firstRow, block.lastRow, whole);
+            EXPECT_LE(BoundedBlockText::shortestLength(table, block), whole.size());
+            EXPECT_GE(BoundedBlockText::shortestLength(table, block),
+                      BoundedBlockText::shortestLength(block));
+            std::string bounded;
+            appendBoundedBlockText(table, block, CopyBound{whole.size(), "x"}, bounded);
+            EXPECT_EQ(bounded, whole);
+        }
+    }
+}
+
+// 10^8 rows of a sweep from 0 to 1 by 10^-8 are longer than a browser's clipboard
+// takes, though their TABs and line feeds alone are not: the first part refuses
+// them before a row is formed. The coefficients alone, a few characters a row,
+// are counted as they are formed.
+TEST(BoundedBlockText, RefusesAtOnceTheRowsOfAFineSweep) {
+    const ResultsTable table = sweptTable(100'000'000, "0", "0.00000001");
+    const int lastRow = table.rowCount() - 1;
+    struct Case {
+        const char* name;
+        CellBlock block;
+        bool refusedAtOnce;
+    };
+    const Case cases[] = {
+        {"Select All", {0, 1, 0, lastRow}, true},
+        {"both columns of the sweep", {0, 1, 1, lastRow}, true},
+        {"the ionic strengths", {0, 0, 1, lastRow}, true},
+        {"the coefficients", {1, 1, 1, lastRow}, false},
+    };
+    NoFormingEngine noForming;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoundedBlockText bounded(c.block, browserClipboard);
+        EXPECT_EQ(BoundedBlockText::shortestLength(table, c.block) > browserClipboard.characters,
+                  c.refusedAtOnce);
+        if (c.refusedAtOnce) {
+            std::string text;
+            EXPECT_THROW(
+                bounded.append(table, c.block.firstRow, c.block.firstRow + 999, text, noForming),
+                CopyTooLargeError);
+            EXPECT_EQ(text, "");
+            EXPECT_EQ(bounded.length(), 0U);
+        }
+    }
+}
+
 // A block counted while it is formed: the text stops before the line that would
 // pass the bound, in one go and in parts alike, and a text exactly as long passes.
 TEST(BoundedBlockText, StopsAtTheBoundWhileForming) {
@@ -118,10 +207,20 @@ TEST(BoundedBlockText, StopsAtTheBoundWhileForming) {
     appendBoundedBlockText(table, block, CopyBound{length, "x"}, exact);
     EXPECT_EQ(exact, whole);
 
-    for (const std::size_t bound : {std::size_t{0}, std::size_t{3000}, length - 1}) {
+    const std::size_t shortest = BoundedBlockText::shortestLength(table, block);
+    ASSERT_LT(shortest, length);
+    for (const std::size_t bound :
+         {std::size_t{0}, shortest - 1, shortest, (shortest + length) / 2, length - 1}) {
         SCOPED_TRACE("bound " + std::to_string(bound));
         if (bound < BoundedBlockText::shortestLength(block)) {
             EXPECT_THROW(BoundedBlockText(block, CopyBound{bound, "x"}), CopyTooLargeError);
+            continue;
+        }
+        if (bound < shortest) {
+            std::string refused;
+            EXPECT_THROW(appendBoundedBlockText(table, block, CopyBound{bound, "x"}, refused),
+                         CopyTooLargeError);
+            EXPECT_EQ(refused, "");
             continue;
         }
         std::string inOneGo;

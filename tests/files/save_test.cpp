@@ -89,7 +89,7 @@ public:
         } counting(*this, sink);
         m_engine.formRowsInto(plan, points, counting);
     }
-    FormedRows checkPoints(const SweepPlan& plan, PointSpan points) override {
+    PointsOutcome checkPoints(const SweepPlan& plan, PointSpan points) override {
         return m_engine.checkPoints(plan, points);
     }
 
