@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/programtexts.h"
 
+#include "calc/numberwriting.h"
+#include "calc/solution.h"
+#include "calc/water.h"
 #include "resources/version.h"
 
 namespace ionetta {
@@ -36,6 +39,20 @@ std::vector<std::string> referenceLines() {
         "      J. Am. Chem. Soc., 1943, 65, 1765-1769.",
         "",
     };
+}
+
+double plotUsualRangeEnd() {
+    return equationInfo(ActivityEquation::extendedDebyeHuckel).usualRangeEnd;
+}
+
+std::string plotUsualRangeLegend(char separator) {
+    return "Beyond I \u2248 " + writeNumberText(plotUsualRangeEnd(), separator) +
+           " mol/L, the equation's usual range";
+}
+
+std::string waterTemperaturePrompt(char separator) {
+    return "Temperature of the water, " + writeNumberText(minWaterTemperature, separator) + " to " +
+           writeNumberText(maxWaterTemperature, separator) + " \u00b0C:";
 }
 
 }  // namespace ionetta

@@ -4,6 +4,7 @@
 // The lines of the About and References windows, shown alike by every front end.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ionetta {
@@ -12,5 +13,25 @@ namespace ionetta {
 std::vector<std::string> aboutLines();
 // The two sources of the ion sizes and of water's A and B.
 std::vector<std::string> referenceLines();
+
+// The plot's shading: the ionic strength, in mol/L, beyond which the extended
+// Debye-Huckel equation leaves its usual range, and the shading's legend with the
+// caller's decimal separator.
+double plotUsualRangeEnd();
+std::string plotUsualRangeLegend(char separator);
+
+// The Temperature dialog's prompt, with the range the core reads a temperature in.
+std::string waterTemperaturePrompt(char separator);
+
+// What the web page says where the browser refuses it a service: the clipboard for
+// a copied block or the plot's image, or the core itself.
+inline constexpr std::string_view clipboardRefusedMessage =
+    "The selection could not be copied: the browser did not let the page put text on the "
+    "clipboard. Try Copy again, or save the table with File \u203a Save.";
+inline constexpr std::string_view copyImageRefusedMessage =
+    "The image could not be copied: this browser does not let the page put images on the "
+    "clipboard. Use Save Image\u2026 instead.";
+// Followed by what failed, as the browser names it.
+inline constexpr std::string_view pageFailureMessage = "The page's calculator failed";
 
 }  // namespace ionetta

@@ -230,14 +230,18 @@ std::vector<std::string_view> wordsOf(std::string_view text) {
     return words;
 }
 
+}  // namespace
+
 // A word that begins like a number text: formulas and names begin with a letter.
 bool beginsConcentration(std::string_view word, char separator) {
-    std::size_t at = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    std::size_t at = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
     if (at < word.size() && word[at] == separator) {
         ++at;
     }
     return at < word.size() && isDigit(word[at]);
 }
+
+namespace {
 
 struct TermWords {
     std::string_view concentration;

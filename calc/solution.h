@@ -142,6 +142,11 @@ Composition readComposition(std::string_view text, char separator,
 // themselves: what a composition's formula may be, for completion.
 const std::vector<std::string>& compositionFormulas();
 
+// Whether a word of a composition begins its concentration (a number text with
+// `separator`, signed or not) rather than a formula or name: completion offers no
+// formula for such a word.
+bool beginsConcentration(std::string_view word, char separator);
+
 struct SolutionInput {
     std::string composition;
     ActivityEquation equation = ActivityEquation::extendedDebyeHuckel;

@@ -10,6 +10,7 @@
 
 #include "calc/extended.h"
 #include "calc/ions.h"
+#include "calc/programtexts.h"
 #include "calc/water.h"
 #include "ui/solutionwindow.h"
 
@@ -153,7 +154,7 @@ void FieldMenus::askTemperature() {
     QInputDialog dialog(m_edits.paramA->window());
     dialog.setObjectName(QStringLiteral("TemperatureDialog"));
     dialog.setWindowTitle(QStringLiteral("Water at"));
-    dialog.setLabelText(QStringLiteral("Temperature of the water, 0 to 100 °C:"));
+    dialog.setLabelText(QString::fromStdString(waterTemperaturePrompt(m_separator())));
     dialog.setInputMode(QInputDialog::DoubleInput);
     dialog.setDoubleRange(minWaterTemperature, maxWaterTemperature);
     dialog.setDoubleDecimals(temperatureDecimals);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/programtexts.h"
 #include "calc/state.h"
 #include "plotdata/plotseries.h"
 #include "ui/commandguard.h"
@@ -31,8 +32,6 @@ namespace ionetta::ui {
 
 namespace {
 
-// The extended Debye–Hückel equation is normally used up to this ionic strength.
-constexpr double usualRangeEnd = 0.1;
 constexpr QSize startSize(640, 480);
 
 // A field text as the results file writes it, shortened in the middle when long, so
@@ -95,7 +94,7 @@ PlotWindow::PlotWindow(QWidget* owner, const CalculatorState& state,
     m_chart->setLocalizeNumbers(true);
 
     m_beyondUsualRange->setObjectName(QStringLiteral("beyondUsualRange"));
-    m_beyondUsualRange->setName(QStringLiteral("Beyond I ≈ 0.1 mol/L, the equation's usual range"));
+    m_beyondUsualRange->setName(QString::fromStdString(plotUsualRangeLegend(m_separator())));
     m_beyondUsualRange->setColor(QColor(128, 128, 128, 48));
     m_beyondUsualRange->setBorderColor(QColor(128, 128, 128, 96));
     m_chart->addSeries(m_beyondUsualRange);
@@ -178,6 +177,7 @@ void PlotWindow::setAxisRanges(double xMin, double xMax, double yMin, double yMa
 }
 
 void PlotWindow::shadeBeyondUsualRange(double xMin, double xMax, double yMin, double yMax) {
+    const double usualRangeEnd = plotUsualRangeEnd();
     const bool shown = xMax > usualRangeEnd;
     const double from = std::max(usualRangeEnd, xMin);
     m_beyondUsualRange->upperSeries()->replace({{from, yMax}, {xMax, yMax}});

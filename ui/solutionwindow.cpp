@@ -199,8 +199,8 @@ void SolutionWindow::offerCompletion() {
     const QString text = m_composition->text();
     const qsizetype cursor = m_composition->cursorPosition();
     const QString word = text.mid(wordStart(text, cursor), cursor - wordStart(text, cursor));
-    // Concentrations and the "+" between terms are no formulas.
-    if (word.isEmpty() || !word[0].isLetter()) {
+    // Concentrations are no formulas, by the core's reading of a composition.
+    if (word.isEmpty() || beginsConcentration(word.toStdString(), m_separator())) {
         m_completer->popup()->hide();
         return;
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "calc/decimalseparator.h"
 #include "calc/errors.h"
 #include "calc/ions.h"
+#include "calc/numberwriting.h"
 #include "calc/programtexts.h"
 #include "calc/solution.h"
 #include "calc/state.h"
@@ -121,6 +123,12 @@ struct SweepStart {
     std::int32_t points = 0;
 };
 
+// A slice of File › Save: what failed, and the rows written so far.
+struct SaveStep {
+    Outcome outcome;
+    int rows = 0;
+};
+
 struct IonEntry {
     std::string name;
     std::string formula;
@@ -218,6 +226,9 @@ public:
         return error;
     }
 
+    // The rows of the block copied so far.
+    int copiedRows() const { return m_copyNextRow - m_copy.firstRow; }
+
     emscripten::val copiedPart() const {
         return emscripten::val(emscripten::typed_memory_view(
             m_copyPart.size(), reinterpret_cast<const unsigned char*>(m_copyPart.data())));
@@ -225,8 +236,38 @@ public:
 
     // File › Save, streamed to `path`: the page's device that hands the bytes on
     // to the download part by part, so no copy of the whole file is ever kept here.
-    Outcome saveResults(const std::string& path) {
-        return runCommand([&] { writeResultsFile(m_state, path); });
+    // It is written as the Worker's slices: beginSave writes the parameters,
+    // saveRows the next rows, and endSave ends the file; the page reads its messages
+    // (Cancel among them) between slices. The rows are those of writeResultsFile.
+    Outcome beginSave(const std::string& path) {
+        m_saveNextRow = 0;
+        return runCommand([&] {
+            m_saver = std::make_unique<ResultsFileWriter>(path);
+            m_saver->writeParameters(m_state);
+        });
+    }
+
+    // `count` more rows; the rows written so far, rowCount() once all are.
+    SaveStep saveRows(int count) {
+        const ResultsTable& table = m_state.table();
+        const int end = static_cast<int>(
+            std::min<std::int64_t>(std::int64_t{m_saveNextRow} + count, table.rowCount()));
+        SaveStep step;
+        step.outcome = runCommand([&] {
+            table.readRows(m_saveNextRow, end,
+                           [this](std::string_view first, std::string_view second) {
+                               m_saver->writeRow(first, second);
+                           });
+        });
+        m_saveNextRow = step.outcome.error.empty() ? end : table.rowCount();
+        step.rows = m_saveNextRow;
+        return step;
+    }
+
+    Outcome endSave() {
+        Outcome outcome = runCommand([&] { m_saver->commit(); });
+        m_saver.reset();
+        return outcome;
     }
 
     bool hasPlotPoint() const { return ionetta::hasPlotPoint(m_state.table(), m_separator); }
@@ -256,6 +297,8 @@ private:
 
     char m_separator;
     CalculatorState m_state;
+    std::unique_ptr<ResultsFileWriter> m_saver;
+    int m_saveNextRow = 0;
     CellBlock m_copy{0, -1, 0, -1};
     int m_copyNextRow = 0;
     std::size_t m_copiedLength = 0;
@@ -310,6 +353,18 @@ struct WaterTexts {
     std::string error;
 };
 
+// The Temperature dialog's text, read by the core's one temperature reader.
+WaterTexts waterTextsAt(const std::string& temperature, const std::string& separator) {
+    WaterTexts texts;
+    texts.error = runCommand([&] {
+                      const WaterConstantTexts constants = waterConstantTexts(
+                          readWaterTemperature(temperature, separator.front()), separator.front());
+                      texts.a = constants.a;
+                      texts.b = constants.b;
+                  }).error;
+    return texts;
+}
+
 WaterTexts waterTexts(double celsius, const std::string& separator) {
     WaterTexts texts;
     const Outcome outcome = runCommand([&] {
@@ -319,6 +374,31 @@ WaterTexts waterTexts(double celsius, const std::string& separator) {
     });
     texts.error = outcome.error;
     return texts;
+}
+
+// The texts of the page's own services and of its plot, with the page's separator.
+struct PageTexts {
+    std::string temperaturePrompt;  // the Temperature dialog's
+    std::string startTemperature;   // and its first text
+    double usualRangeEnd;
+    std::string usualRangeLegend;
+    std::string clipboardRefused;
+    std::string copyImageRefused;
+};
+
+PageTexts pageTexts(const std::string& separator) {
+    return {waterTemperaturePrompt(separator.front()),
+            writeNumberText(25.0, separator.front()),
+            plotUsualRangeEnd(),
+            plotUsualRangeLegend(separator.front()),
+            reportText(clipboardRefusedMessage),
+            reportText(copyImageRefusedMessage)};
+}
+
+// The error box's text for a failure outside the core's commands, as the browser
+// names it.
+std::string pageFailureText(const std::string& what) {
+    return reportText(std::string(pageFailureMessage) + (what.empty() ? "" : ": " + what));
 }
 
 // The Solution window's results for a composition, or the error it shows.
@@ -352,9 +432,23 @@ std::vector<std::string> equations() {
     return names;
 }
 
-// The formulas the Solution window's composition box completes, as the core reads them.
-std::vector<std::string> formulas() {
-    return compositionFormulas();
+// The formulas the composition box offers for the word before the cursor: those it
+// begins, in any case, as the desktop's completer offers them; none for a word that
+// begins a concentration.
+std::vector<std::string> formulasFor(const std::string& word, const std::string& separator) {
+    std::vector<std::string> offered;
+    if (word.empty() || beginsConcentration(word, separator.front())) {
+        return offered;
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (const std::string& formula : compositionFormulas()) {
+        if (formula.size() > word.size() &&
+            std::equal(word.begin(), word.end(), formula.begin(),
+                       [&](char a, char b) { return lower(a) == lower(b); })) {
+            offered.push_back(formula);
+        }
+    }
+    return offered;
 }
 
 // What the Solution window shows around its results, as the desktop's shows it.
@@ -397,6 +491,9 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     value_object<SweepStart>("SweepStart")
         .field("outcome", &SweepStart::outcome)
         .field("points", &SweepStart::points);
+    value_object<SaveStep>("SaveStep")
+        .field("outcome", &SaveStep::outcome)
+        .field("rows", &SaveStep::rows);
     value_object<IonEntry>("IonEntry")
         .field("name", &IonEntry::name)
         .field("formula", &IonEntry::formula)
@@ -418,6 +515,13 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("a", &WaterTexts::a)
         .field("b", &WaterTexts::b)
         .field("error", &WaterTexts::error);
+    value_object<PageTexts>("PageTexts")
+        .field("temperaturePrompt", &PageTexts::temperaturePrompt)
+        .field("startTemperature", &PageTexts::startTemperature)
+        .field("usualRangeEnd", &PageTexts::usualRangeEnd)
+        .field("usualRangeLegend", &PageTexts::usualRangeLegend)
+        .field("clipboardRefused", &PageTexts::clipboardRefused)
+        .field("copyImageRefused", &PageTexts::copyImageRefused);
     value_object<PlotData>("PlotData")
         .field("xy", &PlotData::xy)
         .field("rowsPlotted", &PlotData::rowsPlotted)
@@ -464,7 +568,10 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .function("beginCopy", &Calculator::beginCopy)
         .function("copyPart", &Calculator::copyPart)
         .function("copiedPart", &Calculator::copiedPart)
-        .function("saveResults", &Calculator::saveResults)
+        .function("copiedRows", &Calculator::copiedRows)
+        .function("beginSave", &Calculator::beginSave)
+        .function("saveRows", &Calculator::saveRows)
+        .function("endSave", &Calculator::endSave)
         .function("hasPlotPoint", &Calculator::hasPlotPoint)
         .function("plot", &Calculator::plot);
     function("separatorFor", &separatorFor);
@@ -477,7 +584,10 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     function("referenceLines", &referenceLines);
     function("solution", &solution);
     function("equations", &equations);
-    function("compositionFormulas", &formulas);
+    function("formulasFor", &formulasFor);
     function("solutionTexts", &solutionTexts);
     function("waterTexts", &waterTexts);
+    function("waterTextsAt", &waterTextsAt);
+    function("pageTexts", &pageTexts);
+    function("pageFailureText", &pageFailureText);
 }

@@ -182,6 +182,30 @@ TEST(Composition, TwoSplitsIntoEquallyManyIonsAreAnError) {
     EXPECT_EQ(splitSalt("SnS2O8")->cation->formula, "Sn+4");
 }
 
+// What the composition box's completion offers no formula for, in every front end:
+// the words readComposition takes as a concentration.
+TEST(Composition, WordsThatBeginAConcentration) {
+    struct Case {
+        const char* word;
+        char separator;
+        bool concentration;
+    };
+    const Case cases[] = {
+        {"0.01", '.', true},     {"0", '.', true},         {".5", '.', true},
+        {",5", ',', true},       {",5", '.', false},       {"+0.1", '.', true},
+        {"-1", '.', true},       {"+.5", '.', true},       {"+", '.', false},
+        {"", '.', false},        {".", '.', false},        {"CaCl2", '.', false},
+        {"calcium", ',', false}, {"Ca(NO3)2", '.', false}, {"(NH4)2SO4", '.', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.word + "' with '" + c.separator + "'");
+        EXPECT_EQ(beginsConcentration(c.word, c.separator), c.concentration);
+    }
+    // A word taken as a concentration begins a term, any other continues a formula.
+    EXPECT_EQ(readComposition(",5 NaCl", ',').terms.size(), 1u);
+    EXPECT_THROW(readComposition(",5 NaCl", '.'), CompositionError);
+}
+
 TEST(Composition, SaltFormulasOfTheCompletionReadBackAsThemselves) {
     std::size_t salts = 0;
     for (const std::string& formula : compositionFormulas()) {

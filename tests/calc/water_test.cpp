@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "calc/errors.h"
+#include "calc/programtexts.h"
 
 namespace ionetta {
 namespace {
@@ -84,6 +85,44 @@ TEST(WaterConstants, ReadingATemperatureText) {
             error.what(),
             "'-0.5' is outside 0 to 100 degrees Celsius, where A and B of water are known");
     }
+}
+
+// The Temperature dialog's prompt names the very range the reader takes, written
+// with the separator it reads.
+TEST(WaterConstants, ThePromptNamesTheRangeTheReaderTakes) {
+    struct Case {
+        char separator;
+        const char* prompt;
+        const char* lowest;
+        const char* below;
+        const char* highest;
+        const char* above;
+    };
+    const Case cases[] = {
+        {'.', "Temperature of the water, 0 to 100 \u00b0C:", "0", "-0.001", "100", "100.001"},
+        {',', "Temperature of the water, 0 to 100 \u00b0C:", "0", "-0,001", "100", "100,001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("separator ") + c.separator);
+        EXPECT_EQ(waterTemperaturePrompt(c.separator), c.prompt);
+        EXPECT_EQ(readWaterTemperature(c.lowest, c.separator), minWaterTemperature);
+        EXPECT_EQ(readWaterTemperature(c.highest, c.separator), maxWaterTemperature);
+        EXPECT_THROW(readWaterTemperature(c.below, c.separator), TemperatureRangeError);
+        EXPECT_THROW(readWaterTemperature(c.above, c.separator), TemperatureRangeError);
+    }
+    // A temperature text is read in decimal, not rounded through binary first: 1.005
+    // is between 1.00 and 1.01 and gives neither's constants.
+    const double read = readWaterTemperature("1.005", '.');
+    EXPECT_GT(read, 1.0);
+    EXPECT_LT(read, 1.01);
+}
+
+// The plot's shading starts where the extended Debye-Huckel equation's usual range
+// ends, and its legend names that number with the page's or window's separator.
+TEST(WaterConstants, ThePlotsUsualRangeIsTheEquations) {
+    EXPECT_EQ(plotUsualRangeEnd(), 0.1);
+    EXPECT_EQ(plotUsualRangeLegend('.'), "Beyond I \u2248 0.1 mol/L, the equation's usual range");
+    EXPECT_EQ(plotUsualRangeLegend(','), "Beyond I \u2248 0,1 mol/L, the equation's usual range");
 }
 
 TEST(WaterConstants, TabulatedEveryFiveDegreesFromZeroToHundred) {

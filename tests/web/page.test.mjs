@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The web edition in a real browser (Debian's Chromium, headless), used as a person
-// uses it: texts typed into the fields, buttons clicked, menus chosen, files saved.
-// Its texts and files are compared with ionetta-cli's, which runs the same core
-// natively.
+// The web edition in three browser engines (Chromium, Firefox ESR, WebKitGTK), each
+// shown on the tests' X server and used as a person uses it: texts typed into the
+// fields, buttons and cells clicked, keys pressed, menus chosen, files saved, the
+// clipboard pasted from. Its texts and files are compared with ionetta-cli's, which
+// runs the same core natively. The same cases run in each engine; the cases that
+// depend on the language run under English, German and the C locale.
 
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
+import { pathToFileURL } from "node:url";
 
-import { errorBoxText, fieldText, openBrowser, openPage, typeInto, waitUntilIdle } from "./browser.mjs";
+import { clearClipboard, clipboardText, engines, locales, openBrowser, pagePath } from "./browser.mjs";
 
 const cli = process.env.IONETTA_CLI ?? "build/cli/ionetta-cli";
 const screenshots = process.env.IONETTA_SCREENSHOTS ?? "build-web/screenshots";
+// The cases of 10^8 rows run in these engines only: they try the core's table and
+// the page's slices, which every engine runs alike, and take minutes each.
+const hugeTableEngines = (process.env.IONETTA_HUGE_TABLE_ENGINES ?? "chromium").split(/[\s,]+/);
 
 // ionetta-cli's options and the fields they stand for.
 const optionFields = {
@@ -89,516 +95,672 @@ function cliAnswer(words, command, extra = []) {
 
 async function setFields(page, fields) {
   for (const [id, text] of Object.entries(fields)) {
-    await typeInto(page, id, text);
+    await page.typeInto(id, text);
   }
 }
 
 async function click(page, id) {
   await page.click(`#${id}`);
-  await waitUntilIdle(page);
+  await page.waitUntilIdle();
 }
 
 async function closeErrorBox(page) {
-  await page.keyboard.press("Enter");
-  await page.waitForFunction(() => !document.querySelector("#ErrorBox").open);
+  await page.press("Enter");
+  await page.waitFor(() => !document.querySelector("#ErrorBox").open);
 }
 
 // File › Save, and the bytes the browser saved.
-async function save(page, folder) {
-  for (const name of readdirSync(folder)) {
-    rmSync(join(folder, name));
-  }
+async function save(page) {
+  page.browser.clearDownloads();
   await page.click("#File1");
   await page.waitForSelector("#Save1");
   await page.click("#Save1");
-  const file = join(folder, "results.txt");
-  for (let waited = 0; waited < 30_000; waited += 50) {
-    if (existsSync(file) && !readdirSync(folder).some((name) => name.endsWith(".crdownload"))) {
-      return readFileSync(file);
+  return page.browser.downloaded("results.txt", page, 120_000);
+}
+
+// The table's rows as a copy of them gives them: ionetta-cli's file without its
+// parameter lines, lines ended by LF.
+function copiedRows(file) {
+  return file.toString("utf8").split("\r\n").slice(7).join("\n");
+}
+
+// The clipboard's text once a copy changed it from `before`.
+async function copiedText(page, before = "nothing copied") {
+  await page.waitFor(() => document.body.dataset.running === "false", [], 60_000);
+  for (let waited = 0; waited < 30_000; waited += 100) {
+    const text = clipboardText();
+    if (text !== null && text !== before) {
+      return text;
     }
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await new Promise((resolve) => setTimeout(resolve, 100));
   }
-  throw new Error("no results.txt was saved");
+  return clipboardText();
 }
 
-async function allowDownloads(page, folder) {
-  const session = await page.createCDPSession();
-  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+async function openGridMenu(page) {
+  await page.click("#StringGrid1", { button: "right" });
+  await page.waitForSelector("#gridMenu");
 }
 
-// The requests that would leave the machine: anything but the page's own file and
-// the blob: and data: addresses it makes itself.
-function networkRequests(requests) {
-  return requests.filter((url) => !/^(file|blob|data):/.test(url));
+async function gridRowCount(page) {
+  return page.evaluate(() => document.querySelector("#StringGrid1").getAttribute("aria-rowcount"));
 }
 
-describe("the web edition in Chromium", () => {
-  let browser;
-  let opened;
-  let downloads;
+// The page as built, changed by `edit` (the HTML's text in, the changed text out),
+// in a file of its own.
+function changedPage(folder, name, edit) {
+  const file = join(folder, name);
+  writeFileSync(file, edit(readFileSync(pagePath, "utf8")));
+  return pathToFileURL(file).href;
+}
 
-  before(async () => {
-    browser = await openBrowser("en-US");
-    opened = await openPage(browser);
-    downloads = mkdtempSync(join(tmpdir(), "ionetta-downloads-"));
-    await allowDownloads(opened.page, downloads);
+// axe-core's violations of WCAG 2.1 A and AA in the page as it stands.
+async function accessibilityViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) {
+    await page.addScript(join(process.cwd(), "web", "node_modules", "axe-core", "axe.min.js"));
+  }
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] } });
+    return result.violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
   });
+  return violations;
+}
 
-  after(async () => {
-    await browser?.close();
-    if (downloads) {
-      rmSync(downloads, { recursive: true, force: true });
-    }
-  });
+for (const engine of engines) {
+  describe(`the web edition in ${engine}`, () => {
+    let browser;
+    let page;
 
-  test("opens with the start-up texts, the focus in Ionic_Strength and the core ready", async () => {
-    const { page } = opened;
-    const expected = {
-      zvalue: "1",
-      ParamA: "0.5092",
-      ParamB: "0.3286",
-      Radius: "4.0",
-      Ionic_Strength: "0.1",
-      Imin: "0.000",
-      Imax: "1",
-      Iinterval: "0.001",
-      activity_coeff: "0",
-    };
-    for (const [id, text] of Object.entries(expected)) {
-      assert.equal(await fieldText(page, id), text, id);
-    }
-    assert.equal(await page.evaluate(() => document.activeElement.id), "Ionic_Strength");
-    assert.equal(await page.$eval("#Calculate", (button) => button.disabled), false);
-    mkdirSync(screenshots, { recursive: true });
-    await page.screenshot({ path: join(screenshots, "page-start.png") });
-  });
-
-  test("Tab goes through the controls in the designed order and back to the first", async () => {
-    const { page } = opened;
-    await page.focus("#Ionic_Strength");
-    const order = [];
-    for (let i = 0; i < 12; ++i) {
-      await page.keyboard.press("Tab");
-      order.push(await page.evaluate(() => document.activeElement.id));
-    }
-    assert.deepEqual(order, [
-      "Radius", "Calculate", "ParamA", "ParamB", "StringGrid1", "Button1",
-      "Imin", "Imax", "Iinterval", "zvalue", "activity_coeff", "Ionic_Strength",
-    ]);
-    // Enter on a focused button presses it.
-    await page.focus("#Calculate");
-    await page.keyboard.press("Enter");
-    await waitUntilIdle(page);
-    assert.equal(await fieldText(page, "activity_coeff"), "0.7696");
-  });
-
-  test("each hard case gives ionetta-cli's text, error message and results file", async () => {
-    const { page } = opened;
-    for (const text of hardCases) {
-      const { words, command, fields } = parseCase(text);
-      await page.reload();
-      await page.waitForSelector("body[data-ready=true]");
-      await setFields(page, fields);
-      await click(page, command === "calculate" ? "Calculate" : "Button1");
-      const expected = cliAnswer(words, command);
-      const error = await errorBoxText(page);
-      assert.equal(error, expected.error, text);
-      if (error !== null) {
-        await closeErrorBox(page);
-        continue;
-      }
-      if (command === "calculate") {
-        assert.equal(`${await fieldText(page, "activity_coeff")}\n`, expected.output.toString("utf8"), text);
-      } else {
-        assert.ok((await save(page, downloads)).equals(expected.output), `${text}: the saved file`);
-      }
-    }
-  });
-
-  test("a text that is no number: the error box, Enter closes it, the field is selected", async () => {
-    const { page } = opened;
-    await typeInto(page, "Radius", "4,0x");
-    await page.click("#Calculate");
-    await page.waitForSelector("#ErrorBox[open]");
-    const box = await page.$eval("#ErrorBox", (dialog) => ({
-      role: dialog.getAttribute("role"),
-      caption: dialog.querySelector(".caption").textContent,
-      buttons: [...dialog.querySelectorAll("button")].map((button) => button.textContent),
-      modal: dialog.matches(":modal"),
-    }));
-    assert.deepEqual(box, { role: "alertdialog", caption: "ionetta", buttons: ["OK"], modal: true });
-    assert.equal(await errorBoxText(page), "'4,0x' is not a valid number.");
-    await closeErrorBox(page);
-    await page.waitForFunction(() => document.activeElement.id === "Radius");
-    const focus = await page.evaluate(() => {
-      const edit = document.activeElement;
-      return [edit.id, edit.selectionStart, edit.selectionEnd];
+    before(async () => {
+      browser = await openBrowser(engine, "en");
+      page = await browser.openPage();
+      mkdirSync(screenshots, { recursive: true });
     });
-    assert.deepEqual(focus, ["Radius", 0, 4]);
-    await typeInto(page, "Radius", "4.0");
-  });
 
-  test("the default sweep fills 1002 rows and Ctrl+A, Ctrl+C copy the whole table", async () => {
-    const { page } = opened;
-    await page.reload();
-    await page.waitForSelector("body[data-ready=true]");
-    await click(page, "Button1");
-    assert.equal(await page.$eval("#StringGrid1", (grid) => grid.getAttribute("aria-rowcount")), "1002");
-    await page.waitForFunction(() => document.querySelector('#StringGrid1 [aria-rowindex="3"] .grid-cell')?.textContent === "0.001");
-    await page.focus("#StringGrid1");
-    await page.keyboard.down("Control");
-    await page.keyboard.press("a");
-    await page.keyboard.press("c");
-    await page.keyboard.up("Control");
-    await page.waitForFunction(() => window.copiedTexts.length > 0);
-    const copied = await page.evaluate(() => window.copiedTexts.pop());
-    const file = cliAnswer([], "sweep").output.toString("utf8");
-    const table = file.split("\r\n").slice(7).join("\n");
-    assert.equal(copied, table);
-    await page.screenshot({ path: join(screenshots, "page-sweep.png") });
-  });
+    after(async () => {
+      await browser?.close();
+    });
 
-  test("Plot… opens the plot of the table and Escape closes it", async () => {
-    const { page } = opened;
-    await page.click("#StringGrid1", { button: "right" });
-    await page.waitForSelector("#plotAction");
-    await page.click("#plotAction");
-    await page.waitForSelector("#PlotWindow[open] canvas");
-    await page.waitForFunction(() => document.querySelector("#PlotCurveName").textContent !== "");
-    assert.equal(await page.$eval("#PlotCurveName", (name) => name.textContent), "γ (1001 rows)");
-    assert.equal(await page.$eval("#PlotTitle", (title) => title.textContent), "z = 1,  A = 0.5092,  B = 0.3286,  10⁸×å = 4.0");
-    await page.screenshot({ path: join(screenshots, "page-plot.png") });
-    await page.keyboard.press("Escape");
-    await page.waitForFunction(() => !document.querySelector("#PlotWindow").open);
-  });
+    test("opens with the start-up texts, the focus in Ionic_Strength and the core ready", async () => {
+      const expected = {
+        zvalue: "1",
+        ParamA: "0.5092",
+        ParamB: "0.3286",
+        Radius: "4.0",
+        Ionic_Strength: "0.1",
+        Imin: "0.000",
+        Imax: "1",
+        Iinterval: "0.001",
+        activity_coeff: "0",
+      };
+      for (const [id, text] of Object.entries(expected)) {
+        assert.equal(await page.fieldText(id), text, id);
+      }
+      assert.equal(await page.activeId(), "Ionic_Strength");
+      assert.equal(await page.evaluate(() => document.querySelector("#Calculate").disabled), false);
+      await page.screenshot(join(screenshots, `${engine}-start.png`));
+      assert.deepEqual(await accessibilityViolations(page), []);
+    });
 
-  test("the plot's Save Image… downloads a PNG and Copy Image puts one on the clipboard, or says why not", async () => {
-    const { page } = opened;
-    for (const name of readdirSync(downloads)) {
-      rmSync(join(downloads, name));
-    }
-    await page.click("#StringGrid1", { button: "right" });
-    await page.waitForSelector("#plotAction");
-    await page.click("#plotAction");
-    await page.waitForSelector("#PlotWindow[open] canvas");
-    await page.click("#chartView", { button: "right" });
-    await page.waitForSelector("#saveImageAction");
-    assert.deepEqual(await page.$$eval("#PlotMenu .item .label", (labels) => labels.map((label) => label.textContent)), [
-      "Save Image…",
-      "Copy Image",
-    ]);
-    await page.click("#saveImageAction");
-    const file = join(downloads, "ionetta-plot.png");
-    for (let waited = 0; waited < 30_000 && !existsSync(file); waited += 50) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    const png = readFileSync(file);
-    assert.ok(png.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])), "a PNG file");
-    assert.ok(png.readUInt32BE(16) >= 640 && png.readUInt32BE(20) >= 420, "the whole plot");
+    test("Tab goes through the controls in the designed order and back to the first", async () => {
+      await page.click("#Ionic_Strength");
+      const order = [];
+      for (let i = 0; i < 12; ++i) {
+        await page.press("Tab");
+        order.push(await page.activeId());
+      }
+      assert.deepEqual(order, [
+        "Radius", "Calculate", "ParamA", "ParamB", "StringGrid1", "Button1",
+        "Imin", "Imax", "Iinterval", "zvalue", "activity_coeff", "Ionic_Strength",
+      ]);
+      // Enter on a focused button presses it.
+      for (let i = 0; i < 2; ++i) {
+        await page.press("Tab");
+      }
+      assert.equal(await page.activeId(), "Calculate");
+      await page.press("Enter");
+      await page.waitUntilIdle();
+      assert.equal(await page.fieldText("activity_coeff"), "0.7696");
+    });
 
-    // Ctrl+C on the plot: the image as PNG through the clipboard's interface.
-    await page.evaluate(() => {
-      window.copiedImages = [];
-      navigator.clipboard.write = async (items) => {
-        for (const item of items) {
-          const blob = await item.getType("image/png");
-          window.copiedImages.push([...new Uint8Array(await blob.arrayBuffer()).subarray(0, 4)]);
+    test("each hard case gives ionetta-cli's text, error message and results file", async () => {
+      for (const text of hardCases) {
+        const { words, command, fields } = parseCase(text);
+        await page.reload();
+        await setFields(page, fields);
+        await click(page, command === "calculate" ? "Calculate" : "Button1");
+        const expected = cliAnswer(words, command);
+        const error = await page.errorBoxText();
+        assert.equal(error, expected.error, text);
+        if (error !== null) {
+          await closeErrorBox(page);
+          continue;
         }
-      };
+        if (command === "calculate") {
+          assert.equal(`${await page.fieldText("activity_coeff")}\n`, expected.output.toString("utf8"), text);
+        } else {
+          assert.ok((await save(page)).equals(expected.output), `${text}: the saved file`);
+        }
+      }
     });
-    await page.focus("#chartView");
-    await page.keyboard.down("Control");
-    await page.keyboard.press("c");
-    await page.keyboard.up("Control");
-    await page.waitForFunction(() => window.copiedImages.length > 0);
-    assert.deepEqual(await page.evaluate(() => window.copiedImages.pop()), [137, 80, 78, 71]);
 
-    // A browser that keeps images off the clipboard: the box says so, and the page goes on.
-    await page.evaluate(() => {
-      navigator.clipboard.write = async () => {
-        throw new DOMException("Write permission denied.", "NotAllowedError");
-      };
+    test("a text that is no number: the error box, Enter closes it, the field is selected", async () => {
+      await page.typeInto("Radius", "4,0x");
+      await page.click("#Calculate");
+      await page.waitForSelector("#ErrorBox[open]");
+      const box = await page.evaluate(() => {
+        const dialog = document.querySelector("#ErrorBox");
+        return {
+          role: dialog.getAttribute("role"),
+          caption: dialog.querySelector(".caption").textContent,
+          buttons: [...dialog.querySelectorAll("button")].map((button) => button.textContent),
+          modal: dialog.matches(":modal"),
+        };
+      });
+      assert.deepEqual(box, { role: "alertdialog", caption: "ionetta", buttons: ["OK"], modal: true });
+      assert.equal(await page.errorBoxText(), "'4,0x' is not a valid number.");
+      assert.deepEqual(await accessibilityViolations(page), []);
+      await closeErrorBox(page);
+      await page.waitFor(() => document.activeElement.id === "Radius");
+      const focus = await page.evaluate(() => {
+        const edit = document.activeElement;
+        return [edit.id, edit.selectionStart, edit.selectionEnd];
+      });
+      assert.deepEqual(focus, ["Radius", 0, 4]);
+      await page.typeInto("Radius", "4.0");
     });
-    await page.click("#chartView", { button: "right" });
-    await page.waitForSelector("#copyImageAction");
-    await page.click("#copyImageAction");
-    await page.waitForFunction(() => document.querySelector("#ErrorBox").open);
-    assert.equal(
-      await errorBoxText(page),
-      "The image could not be copied: this browser does not let the page put images on the clipboard. Use Save Image… instead.",
-    );
-    await page.keyboard.press("Enter");
-    await page.waitForFunction(() => !document.querySelector("#ErrorBox").open);
-    await page.focus("#chartView");
-    await page.keyboard.press("Escape");
-    await page.waitForFunction(() => !document.querySelector("#PlotWindow").open);
-  });
 
-  test("the composition box offers the core's formulas for the word being typed", async () => {
-    const { page } = opened;
-    await page.click("#Ionic_Strength", { button: "right" });
-    await page.waitForSelector("#fromSolution");
-    await page.click("#fromSolution");
-    await page.waitForSelector("#SolutionWindow[open]");
-    await page.click("#composition", { clickCount: 3 });
-    await page.keyboard.press("Backspace");
-    await page.type("#composition", "0.01 cacl");
-    const offered = await page.$$eval("#compositionFormulas option", (options) =>
-      options.map((option) => [option.label, option.value]),
-    );
-    assert.ok(offered.some(([formula]) => formula === "CaCl2"), JSON.stringify(offered));
-    for (const [formula, value] of offered) {
-      assert.ok(formula.toLowerCase().startsWith("cacl"), formula);
-      assert.equal(value, `0.01 ${formula}`);
-    }
-    // Choosing CaCl2 puts it in place of the word; the core computes it as ionetta-cli does.
-    await page.$eval("#composition", (box) => {
-      box.value = "0.01 CaCl2";
-      box.dispatchEvent(new InputEvent("input", { bubbles: true }));
-    });
-    await page.waitForFunction(() => document.querySelector("#ionicStrength").value !== "");
-    const expected = execFileSync(cli, ["solution", "0.01", "CaCl2"], { encoding: "utf8" });
-    assert.ok(expected.includes(await fieldText(page, "ionicStrength")), expected);
-    // A number is no formula's beginning: nothing is offered while one is typed.
-    await page.type("#composition", " + 0.0");
-    assert.equal(await page.$$eval("#compositionFormulas option", (options) => options.length), 0);
-    await page.click("#composition", { clickCount: 3 });
-    await page.keyboard.press("Backspace");
-    await page.click("#SolutionWindow .close");
-  });
-
-  test("the ion and water menus set their two fields as ionetta-cli reads them", async () => {
-    const { page } = opened;
-    await page.click("#zvalue", { button: "right" });
-    await page.hover("#FieldMenu .item");
-    await page.waitForSelector("#FieldMenu-sub");
-    const groups = await page.$$("#FieldMenu-sub .item");
-    await groups[1].hover(); // z = +2
-    await page.waitForSelector("#FieldMenu-sub-sub");
-    const calcium = await page.evaluateHandle(() =>
-      [...document.querySelectorAll("#FieldMenu-sub-sub .item")].find((item) => item.textContent.startsWith("calcium")),
-    );
-    await calcium.click();
-    assert.equal(await fieldText(page, "zvalue"), "2");
-    assert.equal(await fieldText(page, "Radius"), "6.0");
-
-    await page.click("#ParamA", { button: "right" });
-    await page.hover("#FieldMenu .item");
-    await page.waitForSelector("#FieldMenu-sub");
-    const at35 = await page.evaluateHandle(() =>
-      [...document.querySelectorAll("#FieldMenu-sub .item")].find((item) => item.textContent.startsWith("35 °C")),
-    );
-    await at35.click();
-    const constants = execFileSync(cli, ["--temperature", "35", "constants"], { encoding: "utf8" });
-    const [, a, b] = constants.trim().split("\n").pop().split("\t");
-    assert.deepEqual([await fieldText(page, "ParamA"), await fieldText(page, "ParamB")], [a, b]);
-  });
-
-  test("the Solution window gives ionetta-cli's solution and its ionic strength to Calculate", async () => {
-    const { page } = opened;
-    await page.click("#Ionic_Strength", { button: "right" });
-    await page.waitForSelector("#fromSolution");
-    await page.click("#fromSolution");
-    await page.waitForSelector("#SolutionWindow[open]");
-    await page.type("#composition", "0.01 CaCl2 + 0.005 Na2SO4");
-    await page.waitForFunction(() => document.querySelector("#ionicStrength").value !== "");
-    assert.equal(await fieldText(page, "ionicStrength"), "0.04500000");
-    await page.click("#copyButton");
-    await page.waitForFunction(() => window.copiedTexts.length > 0);
-    const [a, b] = [await fieldText(page, "ParamA"), await fieldText(page, "ParamB")];
-    const arguments_ = ["--A", a, "--B", b, "solution", "0.01", "CaCl2", "0.005", "Na2SO4"];
-    const expected = execFileSync(cli, arguments_, { encoding: "utf8" });
-    assert.equal(await page.evaluate(() => window.copiedTexts.pop()), expected);
-    await page.click("#useButton");
-    assert.equal(await fieldText(page, "Ionic_Strength"), "0.04500000");
-    await page.click("#SolutionWindow .close");
-    await setFields(page, { zvalue: "2", Radius: "6.0" });
-    await click(page, "Calculate");
-    // Calculate with calcium's z and size agrees with the solution's γ of Ca+2.
-    const calcium = expected.split("\n").find((line) => line.startsWith("Ca+2\t")).split("\t");
-    assert.equal(await fieldText(page, "activity_coeff"), calcium[5]);
-  });
-
-  test("About and References show their texts", async () => {
-    const { page } = opened;
-    await page.click("#About1");
-    await page.waitForSelector("#Form2[open]");
-    const about = await page.$eval("#Form2 textarea", (memo) => memo.value.split("\n"));
-    assert.equal(about[2], "Activity Coefficients Calculated using the Extended Debye-Huckel Equation.");
-    assert.equal(about[10], "  mlog_ac := (a*z*z*sqrt(i))/(1+b*r*sqrt(i));");
-    await page.keyboard.press("Escape");
-    await page.click("#References1");
-    await page.waitForSelector("#Form3[open]");
-    const references = await page.$eval("#Form3 textarea", (memo) => memo.value.split("\n"));
-    assert.equal(references[4], "     J. Am. Chem. Soc., 1937, 59, 1675-1678.");
-    await page.keyboard.press("Escape");
-  });
-
-  test("a sweep whose every point takes the extended steps shows its progress and Cancel ends it", async () => {
-    const { page } = opened;
-    await setFields(page, { Imin: "0", Imax: "10", Iinterval: "0.000001", Radius: "1E-200" });
-    await page.click("#Button1");
-    await page.waitForSelector("#SweepProgress[open]");
-    assert.equal(await page.$eval("#SweepProgressCaption", (caption) => caption.textContent), "Compute Multi-Values");
-    assert.equal(await page.$eval("#Button1", (button) => button.disabled), true);
-    await page.waitForFunction(() => document.querySelector("#SweepProgressBar").value > 0);
-    const started = Date.now();
-    await page.click("#SweepCancel");
-    await waitUntilIdle(page);
-    console.log(`# Cancel ended the 10^7-point sweep after ${Date.now() - started} ms`);
-    assert.equal(await errorBoxText(page), null);
-    assert.equal(await page.$eval("#StringGrid1", (grid) => grid.getAttribute("aria-rowcount")), "10000002");
-    // The rows past the point reached stay empty: the sweep did not go on.
-    await page.focus("#StringGrid1");
-    await page.keyboard.down("Control");
-    await page.keyboard.press("End");
-    await page.keyboard.up("Control");
-    await page.waitForSelector('#StringGrid1 [aria-rowindex="10000002"]');
-    assert.equal(await page.$eval('#StringGrid1 [aria-rowindex="10000002"] .grid-cell', (cell) => cell.textContent), "");
-    await typeInto(page, "Radius", "4.0");
-  });
-
-  test("a sweep that fails in a late slice keeps the earlier table from the failing row on", async () => {
-    const { page } = opened;
-    const parameters = {
-      zvalue: "1", ParamA: "0.5092", ParamB: "0.3286", Radius: "4.0", Ionic_Strength: "0.1", Imin: "0", Iinterval: "0.000001",
-    };
-    await setFields(page, { ...parameters, Imax: "3" });
-    await click(page, "Button1");
-    // B times the size is -1, so the denominator 1 - sqrt(I) is zero at I = 1: point
-    // 1000001, far past the first slices.
-    await setFields(page, { ParamB: "-0.25", Imax: "2" });
-    await click(page, "Button1");
-    const cliRows = (fields) => {
-      const options = Object.entries(optionFields).flatMap(([option, field]) => [option, fields[field]]);
-      const run = spawnSync(cli, [...options, "sweep"], { maxBuffer: 1 << 30 });
-      return { rows: run.stdout.toString("latin1").split("\r\n").slice(7), error: run.stderr.toString("utf8") };
-    };
-    const failing = cliRows({ ...parameters, ParamB: "-0.25", Imax: "2" });
-    assert.equal(await errorBoxText(page), failing.error.trim().replace(/^ionetta-cli: /, ""));
-    await closeErrorBox(page);
-    await setFields(page, { ParamB: "0.3286" });
-    assert.equal(await page.$eval("#StringGrid1", (grid) => grid.getAttribute("aria-rowcount")), "2000002");
-    const before = cliRows({ ...parameters, ParamB: "-0.25", Imax: "0.999999" }).rows;
-    const earlier = cliRows({ ...parameters, Imax: "3" }).rows;
-    const expected = [...before.slice(0, 1000001), ...earlier.slice(1000001, 2000002), ""];
-    const saved = (await save(page, downloads)).toString("latin1").split("\r\n").slice(7);
-    assert.equal(saved.length, expected.length);
-    const differing = saved.findIndex((line, row) => line !== expected[row]);
-    assert.equal(differing, -1, `row ${differing}: ${saved[differing]}, not ${expected[differing]}`);
-  });
-
-  test("a sweep of 10^8 points completes, and Ctrl+End shows ionetta-cli's last row", async () => {
-    const { page } = opened;
-    await setFields(page, { Imin: "0", Imax: "1", Iinterval: "0.00000001" });
-    await page.click("#Button1");
-    await waitUntilIdle(page, 120_000);
-    assert.equal(await errorBoxText(page), null);
-    assert.equal(await page.$eval("#StringGrid1", (grid) => grid.getAttribute("aria-rowcount")), "100000002");
-    await page.focus("#StringGrid1");
-    await page.keyboard.down("Control");
-    await page.keyboard.press("End");
-    await page.keyboard.up("Control");
-    const last = '#StringGrid1 [aria-rowindex="100000002"] .grid-cell';
-    await page.waitForFunction((selector) => document.querySelector(selector)?.textContent !== "", {}, last);
-    const shown = await page.$$eval(last, (cells) => cells.map((cell) => cell.textContent).join("\t"));
-    // The same sweep of ionetta-cli, whose file is gigabytes long: only its last line is kept.
-    const options = [];
-    for (const [option, field] of Object.entries(optionFields)) {
-      options.push(option, await fieldText(page, field));
-    }
-    const cliLast = execFileSync("sh", ["-c", '"$0" "$@" sweep | tail -n 1', cli, ...options], { encoding: "utf8" });
-    assert.equal(shown, cliLast.trimEnd());
-    await page.screenshot({ path: join(screenshots, "page-last-row.png") });
-    // The scroll bar stands at its end; the wheel moves the rows by whole rows, as
-    // far as it scrolls a short table; the scroll bar at its top shows the first row.
-    const view = () =>
-      page.$eval("#StringGrid1 .grid-viewport", (viewport) => ({
-        atEnd: Math.abs(viewport.scrollTop + viewport.clientHeight - viewport.scrollHeight) <= 1,
-        lastShown: Number([...viewport.querySelectorAll(".grid-row")].at(-1).getAttribute("aria-rowindex")),
-        firstShown: Number(viewport.querySelector(".grid-row").getAttribute("aria-rowindex")),
-      }));
-    const atLast = await view();
-    assert.deepEqual([atLast.atEnd, atLast.lastShown], [true, 100000002]);
-    const box = await (await page.$("#StringGrid1 .grid-viewport")).boundingBox();
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    await page.mouse.wheel({ deltaY: -3 * 17 });
-    await page.waitForFunction((before) => {
-      const rows = document.querySelectorAll("#StringGrid1 .grid-viewport .grid-row");
-      return Number(rows[0].getAttribute("aria-rowindex")) === before - 3;
-    }, {}, atLast.firstShown);
-    await page.$eval("#StringGrid1 .grid-viewport", (viewport) => viewport.scrollTo(0, 0));
-    await page.waitForFunction(() => document.querySelector('#StringGrid1 [aria-rowindex="2"] .grid-cell')?.textContent === "0");
-    // Its whole text is longer than a browser's clipboard takes: Copy says so.
-    await page.keyboard.down("Control");
-    await page.keyboard.press("a");
-    await page.keyboard.press("c");
-    await page.keyboard.up("Control");
-    await page.waitForSelector("#ErrorBox[open]", { timeout: 120_000 });
-    assert.equal(
-      await errorBoxText(page),
-      "The selection is too large to copy: its text would be longer than the 536870888 characters " +
-        "a browser's clipboard takes. Select fewer rows, or save the table with File › Save.",
-    );
-    await closeErrorBox(page);
-  });
-
-  test("on a narrow screen or at 200 % zoom the window keeps its layout and the page scrolls", async () => {
-    const { page } = opened;
-    const boxes = () =>
-      page.$$eval("#ClientArea > *", (elements) =>
-        elements.map((element) => {
-          const box = element.getBoundingClientRect();
-          return [element.id, Math.round(box.left + scrollX), Math.round(box.top + scrollY), Math.round(box.width)];
-        }),
-      );
-    const designed = await boxes();
-    await page.setViewport({ width: 400, height: 300, deviceScaleFactor: 2 });
-    try {
-      assert.deepEqual(await boxes(), designed);
-      const scrolls = await page.evaluate(() => document.documentElement.scrollWidth > innerWidth);
-      assert.equal(scrolls, true);
-      await page.screenshot({ path: join(screenshots, "page-narrow.png") });
-    } finally {
-      await page.setViewport({ width: 800, height: 600 });
-    }
-  });
-
-  test("the page made no network request", () => {
-    assert.deepEqual(networkRequests(opened.requests), []);
-    assert.deepEqual(opened.errors, []);
-  });
-
-  test("File › Exit ends the page's calculator", async () => {
-    const { page } = opened;
-    await page.click("#File1");
-    await page.waitForSelector("#Exit1");
-    await page.click("#Exit1");
-    await page.waitForSelector("#Ended");
-    assert.equal(await page.$("#Calculate"), null);
-  });
-});
-
-describe("the web edition in a German Chromium (--lang=de-DE)", () => {
-  test("start-up texts, Calculate and a sweep's file with the comma", async () => {
-    const browser = await openBrowser("de-DE");
-    const downloads = mkdtempSync(join(tmpdir(), "ionetta-downloads-"));
-    try {
-      const { page, requests } = await openPage(browser);
-      assert.equal(await page.evaluate(() => navigator.language), "de-DE");
-      assert.equal(await fieldText(page, "ParamA"), "0,5092");
-      assert.equal(await fieldText(page, "Radius"), "4,0");
-      await click(page, "Calculate");
-      assert.equal(await fieldText(page, "activity_coeff"), "0,7696");
-      await allowDownloads(page, downloads);
-      await setFields(page, { Imin: "0,5", Imax: "0,6", Iinterval: "0,001" });
+    test("a click on a cell focuses the grid; Ctrl+A and Ctrl+C copy the whole table, as the context menu does", async () => {
+      await page.reload();
       await click(page, "Button1");
-      const expected = cliAnswer(["--decimal-separator", ",", "--imin", "0,5", "--imax", "0,6", "--interval", "0,001"], "sweep");
-      assert.ok((await save(page, downloads)).equals(expected.output));
-      assert.deepEqual(networkRequests(requests), []);
-    } finally {
-      await browser.close();
-      rmSync(downloads, { recursive: true, force: true });
+      assert.equal(await gridRowCount(page), "1002");
+      await page.waitFor(() => document.querySelector('#StringGrid1 [aria-rowindex="3"] .grid-cell')?.textContent === "0.001");
+      const table = copiedRows(cliAnswer([], "sweep").output);
+      // A real click on a cell: the grid has the focus and the cell is the current one.
+      await page.click('#StringGrid1 [aria-rowindex="4"] .grid-cell');
+      assert.equal(await page.activeId(), "StringGrid1");
+      assert.equal(await page.text("#StringGrid1 .grid-cell.current"), "0.002");
+      clearClipboard();
+      await page.control("a");
+      await page.control("c");
+      assert.equal(await copiedText(page), table);
+      assert.deepEqual(await accessibilityViolations(page), []);
+      await page.screenshot(join(screenshots, `${engine}-sweep.png`));
+      // The same by the grid's context menu: one cell, then Select All and Copy.
+      await page.click('#StringGrid1 [aria-rowindex="3"] .grid-cell');
+      clearClipboard();
+      await openGridMenu(page);
+      await page.click("#copyAction");
+      assert.equal(await copiedText(page), "0.001");
+      clearClipboard();
+      await openGridMenu(page);
+      await page.click("#selectAllAction");
+      await openGridMenu(page);
+      await page.click("#copyAction");
+      assert.equal(await copiedText(page), table);
+    });
+
+    test("Plot… opens the plot of the table and Escape closes it", async () => {
+      await openGridMenu(page);
+      await page.click("#plotAction");
+      await page.waitForSelector("#PlotWindow[open] canvas");
+      await page.waitFor(() => document.querySelector("#PlotCurveName").textContent !== "");
+      assert.equal(await page.text("#PlotCurveName"), "γ (1001 rows)");
+      assert.equal(await page.text("#PlotTitle"), "z = 1,  A = 0.5092,  B = 0.3286,  10⁸×å = 4.0");
+      assert.equal(await page.text("#PlotWindow .shading"), "Beyond I ≈ 0.1 mol/L, the equation's usual range");
+      await page.screenshot(join(screenshots, `${engine}-plot.png`));
+      assert.deepEqual(await accessibilityViolations(page), []);
+      await page.press("Escape");
+      await page.waitFor(() => !document.querySelector("#PlotWindow").open);
+    });
+
+    test("the plot's Save Image… downloads a PNG and Copy Image puts one on the clipboard, or says why not", async () => {
+      browser.clearDownloads();
+      await openGridMenu(page);
+      await page.click("#plotAction");
+      await page.waitForSelector("#PlotWindow[open] canvas");
+      await page.click("#chartView", { button: "right" });
+      await page.waitForSelector("#saveImageAction");
+      const labels = await page.evaluate(() => [...document.querySelectorAll("#PlotMenu .item .label")].map((label) => label.textContent));
+      assert.deepEqual(labels, ["Save Image…", "Copy Image"]);
+      await page.click("#saveImageAction");
+      const png = await browser.downloaded("ionetta-plot.png", page);
+      assert.ok(png.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])), "a PNG file");
+      assert.ok(png.readUInt32BE(16) >= 640 && png.readUInt32BE(20) >= 420, "the whole plot");
+
+      // Ctrl+C on the plot: a PNG on the X clipboard.
+      clearClipboard();
+      await page.click("#chartView");
+      await page.control("c");
+      let targets = "";
+      for (let waited = 0; waited < 10_000 && !targets.includes("image/png"); waited += 100) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        targets = spawnSync("xclip", ["-o", "-selection", "clipboard", "-t", "TARGETS"], { encoding: "utf8" }).stdout;
+      }
+      assert.ok(targets.includes("image/png"), targets);
+      const image = execFileSync("xclip", ["-o", "-selection", "clipboard", "-t", "image/png"]);
+      assert.ok(image.subarray(0, 4).equals(Buffer.from([137, 80, 78, 71])), "a PNG on the clipboard");
+
+      // A browser that keeps images off the clipboard: the box says so, and the page goes on.
+      await page.evaluate(() => {
+        navigator.clipboard.write = async () => {
+          throw new DOMException("Write permission denied.", "NotAllowedError");
+        };
+      });
+      await page.click("#chartView", { button: "right" });
+      await page.waitForSelector("#copyImageAction");
+      await page.click("#copyImageAction");
+      await page.waitFor(() => document.querySelector("#ErrorBox").open);
+      assert.equal(
+        await page.errorBoxText(),
+        "The image could not be copied: this browser does not let the page put images on the clipboard. Use Save Image… instead.",
+      );
+      await closeErrorBox(page);
+      await page.click("#chartView");
+      await page.press("Escape");
+      await page.waitFor(() => !document.querySelector("#PlotWindow").open);
+      // The page's Copy where the browser refuses the clipboard: the box says so.
+      await page.click('#StringGrid1 [aria-rowindex="3"] .grid-cell');
+      await page.control("c");
+      await page.waitFor(() => document.querySelector("#ErrorBox").open);
+      assert.equal(
+        await page.errorBoxText(),
+        "The selection could not be copied: the browser did not let the page put text on the clipboard. " +
+          "Try Copy again, or save the table with File › Save.",
+      );
+      await closeErrorBox(page);
+      await page.reload();
+    });
+
+    test("the composition box offers the core's formulas for the word being typed", async () => {
+      await page.click("#Ionic_Strength", { button: "right" });
+      await page.waitForSelector("#fromSolution");
+      await page.click("#fromSolution");
+      await page.waitForSelector("#SolutionWindow[open]");
+      assert.deepEqual(await accessibilityViolations(page), []);
+      await page.typeInto("composition", "0.01 cacl");
+      await page.waitFor(() => document.querySelectorAll("#compositionFormulas option").length > 0);
+      const offered = await page.evaluate(() =>
+        [...document.querySelectorAll("#compositionFormulas option")].map((option) => [option.label, option.value]),
+      );
+      assert.ok(offered.some(([formula]) => formula === "CaCl2"), JSON.stringify(offered));
+      for (const [formula, value] of offered) {
+        assert.ok(formula.toLowerCase().startsWith("cacl"), formula);
+        assert.equal(value, `0.01 ${formula}`);
+      }
+      // The rest of the formula typed; the core computes it as ionetta-cli does.
+      await page.type("2");
+      await page.waitFor(() => document.querySelector("#ionicStrength").value !== "");
+      const expected = execFileSync(cli, ["solution", "0.01", "CaCl2"], { encoding: "utf8" });
+      assert.ok(expected.includes(await page.fieldText("ionicStrength")), expected);
+      // A number is no formula's beginning: nothing is offered while one is typed.
+      await page.type(" + 0.0");
+      await page.waitFor(() => document.querySelectorAll("#compositionFormulas option").length === 0);
+      await page.typeInto("composition", "");
+      await page.click("#SolutionWindow .close");
+    });
+
+    test("the ion and water menus set their two fields as ionetta-cli reads them", async () => {
+      await page.click("#zvalue", { button: "right" });
+      await page.hover("#FieldMenu .item");
+      await page.waitForSelector("#FieldMenu-sub");
+      await page.hoverText("#FieldMenu-sub .item", "z = +2");
+      await page.waitForSelector("#FieldMenu-sub-sub");
+      await page.clickText("#FieldMenu-sub-sub .item", "calcium");
+      assert.equal(await page.fieldText("zvalue"), "2");
+      assert.equal(await page.fieldText("Radius"), "6.0");
+
+      const waterAt = async (temperature) => {
+        const constants = execFileSync(cli, ["--temperature", temperature, "constants"], { encoding: "utf8" });
+        return constants.trim().split("\n").pop().split("\t").slice(1, 3);
+      };
+      await page.click("#ParamA", { button: "right" });
+      await page.hover("#FieldMenu .item");
+      await page.waitForSelector("#FieldMenu-sub");
+      await page.clickText("#FieldMenu-sub .item", "35 °C");
+      assert.deepEqual([await page.fieldText("ParamA"), await page.fieldText("ParamB")], await waterAt("35"));
+      // Temperature…: the text typed is read by the core, as ionetta-cli reads it.
+      await page.click("#ParamB", { button: "right" });
+      await page.hover("#FieldMenu .item");
+      await page.waitForSelector("#FieldMenu-sub");
+      await page.clickText("#FieldMenu-sub .item", "Temperature…");
+      await page.waitForSelector("#TemperatureDialog[open]");
+      assert.equal(await page.text("#TemperaturePrompt"), "Temperature of the water, 0 to 100 °C:");
+      await page.control("a");
+      await page.type("1.005");
+      await page.press("Enter");
+      await page.waitFor((a) => document.querySelector("#ParamA").value !== a, [await page.fieldText("ParamA")]);
+      assert.deepEqual([await page.fieldText("ParamA"), await page.fieldText("ParamB")], await waterAt("1.005"));
+      // Beyond the range: the core's message.
+      await page.click("#ParamB", { button: "right" });
+      await page.hover("#FieldMenu .item");
+      await page.waitForSelector("#FieldMenu-sub");
+      await page.clickText("#FieldMenu-sub .item", "Temperature…");
+      await page.waitForSelector("#TemperatureDialog[open]");
+      assert.equal(await page.fieldText("TemperatureValue"), "1.005");
+      await page.control("a");
+      await page.type("101");
+      await page.press("Enter");
+      await page.waitForSelector("#ErrorBox[open]");
+      assert.equal(await page.errorBoxText(), cliAnswer(["--temperature", "101"], "constants").error);
+      await closeErrorBox(page);
+    });
+
+    test("the Solution window gives ionetta-cli's solution, Copy puts it on the clipboard, its ionic strength goes to Calculate", async () => {
+      await page.click("#Ionic_Strength", { button: "right" });
+      await page.waitForSelector("#fromSolution");
+      await page.click("#fromSolution");
+      await page.waitForSelector("#SolutionWindow[open]");
+      await page.typeInto("composition", "0.01 CaCl2 + 0.005 Na2SO4");
+      await page.waitFor(() => document.querySelector("#ionicStrength").value !== "");
+      assert.equal(await page.fieldText("ionicStrength"), "0.04500000");
+      clearClipboard();
+      await page.click("#copyButton");
+      const [a, b] = [await page.fieldText("ParamA"), await page.fieldText("ParamB")];
+      const expected = execFileSync(cli, ["--A", a, "--B", b, "solution", "0.01", "CaCl2", "0.005", "Na2SO4"], { encoding: "utf8" });
+      assert.equal(await copiedText(page), expected);
+      await page.click("#useButton");
+      assert.equal(await page.fieldText("Ionic_Strength"), "0.04500000");
+      await page.click("#SolutionWindow .close");
+      await setFields(page, { zvalue: "2", Radius: "6.0" });
+      await click(page, "Calculate");
+      // Calculate with calcium's z and size agrees with the solution's γ of Ca+2.
+      const calcium = expected.split("\n").find((line) => line.startsWith("Ca+2\t")).split("\t");
+      assert.equal(await page.fieldText("activity_coeff"), calcium[5]);
+    });
+
+    test("About and References show their texts", async () => {
+      await page.click("#About1");
+      await page.waitForSelector("#Form2[open]");
+      const about = await page.evaluate(() => document.querySelector("#Form2 textarea").value.split("\n"));
+      assert.equal(about[2], "Activity Coefficients Calculated using the Extended Debye-Huckel Equation.");
+      assert.equal(about[10], "  mlog_ac := (a*z*z*sqrt(i))/(1+b*r*sqrt(i));");
+      await page.press("Escape");
+      await page.click("#References1");
+      await page.waitForSelector("#Form3[open]");
+      const references = await page.evaluate(() => document.querySelector("#Form3 textarea").value.split("\n"));
+      assert.equal(references[4], "     J. Am. Chem. Soc., 1937, 59, 1675-1678.");
+      await page.press("Escape");
+    });
+
+    test("a sweep whose every point takes the extended steps shows its progress and Cancel ends it", async () => {
+      await page.reload();
+      await setFields(page, { Imin: "0", Imax: "10", Iinterval: "0.000001", Radius: "1E-200" });
+      await page.click("#Button1");
+      await page.waitForSelector("#SweepProgress[open]");
+      assert.equal(await page.text("#SweepProgressCaption"), "Compute Multi-Values");
+      assert.equal(await page.evaluate(() => document.querySelector("#Button1").disabled), true);
+      await page.waitFor(() => document.querySelector("#SweepProgressBar").value > 0);
+      const started = Date.now();
+      await page.click("#SweepCancel");
+      await page.waitUntilIdle();
+      console.log(`# ${engine}: Cancel ended the 10^7-point sweep after ${Date.now() - started} ms`);
+      assert.equal(await page.errorBoxText(), null);
+      assert.equal(await gridRowCount(page), "10000002");
+      // The rows past the point reached stay empty: the sweep did not go on.
+      await page.click('#StringGrid1 [aria-rowindex="2"] .grid-cell');
+      await page.control("End");
+      await page.waitForSelector('#StringGrid1 [aria-rowindex="10000002"]');
+      assert.equal(await page.text('#StringGrid1 [aria-rowindex="10000002"] .grid-cell'), "");
+      await page.typeInto("Radius", "4.0");
+    });
+
+    test("a sweep that fails in a late slice keeps the earlier table from the failing row on", async () => {
+      const parameters = {
+        zvalue: "1", ParamA: "0.5092", ParamB: "0.3286", Radius: "4.0", Ionic_Strength: "0.1", Imin: "0", Iinterval: "0.000001",
+      };
+      await setFields(page, { ...parameters, Imax: "3" });
+      await click(page, "Button1");
+      // B times the size is -1, so the denominator 1 - sqrt(I) is zero at I = 1: point
+      // 1000001, far past the first slices.
+      await setFields(page, { ParamB: "-0.25", Imax: "2" });
+      await click(page, "Button1");
+      const cliRows = (fields) => {
+        const options = Object.entries(optionFields).flatMap(([option, field]) => [option, fields[field]]);
+        const run = spawnSync(cli, [...options, "sweep"], { maxBuffer: 1 << 30 });
+        return { rows: run.stdout.toString("latin1").split("\r\n").slice(7), error: run.stderr.toString("utf8") };
+      };
+      const failing = cliRows({ ...parameters, ParamB: "-0.25", Imax: "2" });
+      assert.equal(await page.errorBoxText(), failing.error.trim().replace(/^ionetta-cli: /, ""));
+      await closeErrorBox(page);
+      await setFields(page, { ParamB: "0.3286" });
+      assert.equal(await gridRowCount(page), "2000002");
+      const before = cliRows({ ...parameters, ParamB: "-0.25", Imax: "0.999999" }).rows;
+      const earlier = cliRows({ ...parameters, Imax: "3" }).rows;
+      const expected = [...before.slice(0, 1000001), ...earlier.slice(1000001, 2000002), ""];
+      const saved = (await save(page)).toString("latin1").split("\r\n").slice(7);
+      assert.equal(saved.length, expected.length);
+      const differing = saved.findIndex((line, row) => line !== expected[row]);
+      assert.equal(differing, -1, `row ${differing}: ${saved[differing]}, not ${expected[differing]}`);
+    });
+
+    test("a sweep of 10^8 points: Ctrl+End shows ionetta-cli's last row; Save and Copy show their progress and cancel; Copy of it all is refused at once", {
+      skip: hugeTableEngines.includes(engine) ? false : `the 10^8-row cases run in ${hugeTableEngines.join(", ")}`,
+    }, async () => {
+      await setFields(page, { Imin: "0", Imax: "1", Iinterval: "0.00000001" });
+      await page.click("#Button1");
+      await page.waitUntilIdle(180_000);
+      assert.equal(await page.errorBoxText(), null);
+      assert.equal(await gridRowCount(page), "100000002");
+      await page.click('#StringGrid1 [aria-rowindex="2"] .grid-cell');
+      await page.control("End");
+      const last = '#StringGrid1 [aria-rowindex="100000002"] .grid-cell';
+      await page.waitFor((selector) => (document.querySelector(selector)?.textContent ?? "") !== "", [last]);
+      const shown = await page.evaluate((selector) => [...document.querySelectorAll(selector)].map((cell) => cell.textContent).join("\t"), last);
+      // The same sweep of ionetta-cli, whose file is gigabytes long: only its last line is kept.
+      const options = [];
+      for (const [option, field] of Object.entries(optionFields)) {
+        options.push(option, await page.fieldText(field));
+      }
+      const cliLast = execFileSync("sh", ["-c", '"$0" "$@" sweep | tail -n 1', cli, ...options], { encoding: "utf8" });
+      assert.equal(shown, cliLast.trimEnd());
+      await page.screenshot(join(screenshots, `${engine}-last-row.png`));
+      // The scroll bar stands at its end; the wheel moves the rows by whole rows, as
+      // far as it scrolls a short table; the scroll bar at its top shows the first row.
+      const view = () =>
+        page.evaluate(() => {
+          const viewport = document.querySelector("#StringGrid1 .grid-viewport");
+          return {
+            atEnd: Math.abs(viewport.scrollTop + viewport.clientHeight - viewport.scrollHeight) <= 1,
+            lastShown: Number([...viewport.querySelectorAll(".grid-row")].at(-1).getAttribute("aria-rowindex")),
+            firstShown: Number(viewport.querySelector(".grid-row").getAttribute("aria-rowindex")),
+          };
+        });
+      const atLast = await view();
+      assert.deepEqual([atLast.atEnd, atLast.lastShown], [true, 100000002]);
+      await page.wheel("#StringGrid1 .grid-viewport", -3 * 17);
+      await page.waitFor((before) => {
+        const rows = document.querySelectorAll("#StringGrid1 .grid-viewport .grid-row");
+        return Number(rows[0].getAttribute("aria-rowindex")) === before - 3;
+      }, [atLast.firstShown]);
+      await page.evaluate(() => document.querySelector("#StringGrid1 .grid-viewport").scrollTo(0, 0));
+      await page.waitFor(() => document.querySelector('#StringGrid1 [aria-rowindex="2"] .grid-cell')?.textContent === "0");
+
+      // Its whole text is longer than a browser's clipboard takes: Copy says so at once.
+      await page.click('#StringGrid1 [aria-rowindex="2"] .grid-cell');
+      clearClipboard();
+      const copyStarted = Date.now();
+      await page.control("a");
+      await page.control("c");
+      await page.waitForSelector("#ErrorBox[open]", 120_000);
+      const refusedAfter = Date.now() - copyStarted;
+      console.log(`# ${engine}: Copy of 10^8 rows refused after ${refusedAfter} ms`);
+      assert.equal(
+        await page.errorBoxText(),
+        "The selection is too large to copy: its text would be longer than the 536870888 characters " +
+          "a browser's clipboard takes. Select fewer rows, or save the table with File › Save.",
+      );
+      await closeErrorBox(page);
+      assert.equal(clipboardText(), "nothing copied");
+
+      // Save shows its progress, and Cancel ends it with no file.
+      browser.clearDownloads();
+      await page.click("#File1");
+      await page.waitForSelector("#Save1");
+      await page.click("#Save1");
+      await page.waitForSelector("#SweepProgress[open]");
+      assert.equal(await page.text("#SweepProgressCaption"), "Save");
+      await page.waitFor(() => document.querySelector("#SweepProgressBar").value > 0);
+      const saveCancelled = Date.now();
+      await page.click("#SweepCancel");
+      await page.waitUntilIdle();
+      console.log(`# ${engine}: Cancel ended the Save of 10^8 rows after ${Date.now() - saveCancelled} ms`);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.deepEqual(readdirSync(browser.downloads), []);
+      assert.equal(await page.errorBoxText(), null);
+
+      // A block just under the clipboard's limit (27 million rows of at most 18
+      // characters): a click on the first row, the scroll bar dragged down, a click
+      // with Shift there. Copy shows its progress, and Cancel leaves the clipboard as
+      // it was.
+      await page.evaluate(() => document.querySelector("#StringGrid1 .grid-viewport").scrollTo(0, 0));
+      await page.waitFor(() => document.querySelector('#StringGrid1 [aria-rowindex="2"] .grid-cell')?.textContent === "0");
+      await page.click('#StringGrid1 [aria-rowindex="2"] .grid-cell');
+      await page.evaluate(() => {
+        const viewport = document.querySelector("#StringGrid1 .grid-viewport");
+        viewport.scrollTo(0, 0.27 * (viewport.scrollHeight - viewport.clientHeight));
+      });
+      await page.waitFor(() => Number(document.querySelector("#StringGrid1 .grid-rows .grid-row")?.getAttribute("aria-rowindex")) > 1000);
+      const lastRow = await page.evaluate(() => document.querySelector("#StringGrid1 .grid-rows .grid-row").getAttribute("aria-rowindex"));
+      await page.click(`#StringGrid1 [aria-rowindex="${lastRow}"] .grid-cell:last-child`, { shift: true });
+      clearClipboard();
+      await page.control("c");
+      await page.waitForSelector("#SweepProgress[open]", 60_000);
+      assert.equal(await page.text("#SweepProgressCaption"), "Copy");
+      await page.waitFor(() => document.querySelector("#SweepProgressBar").value > 0);
+      await page.click("#SweepCancel");
+      await page.waitUntilIdle();
+      assert.equal(await page.errorBoxText(), null);
+      assert.equal(clipboardText(), "nothing copied");
+    });
+
+    test("on a narrow screen or at 200 % zoom the window keeps its layout and the page scrolls", {
+      skip: engine === "webkit" ? "WebKitWebDriver sets the window's size, not the page's zoom: the narrow window is tried" : false,
+    }, async () => {
+      const boxes = () =>
+        page.evaluate(() =>
+          [...document.querySelectorAll("#ClientArea > *")].map((element) => {
+            const box = element.getBoundingClientRect();
+            return [element.id, Math.round(box.left + scrollX), Math.round(box.top + scrollY), Math.round(box.width)];
+          }),
+        );
+      const designed = await boxes();
+      await page.setViewport(400, 300);
+      try {
+        assert.deepEqual(await boxes(), designed);
+        assert.equal(await page.evaluate(() => document.documentElement.scrollWidth > innerWidth), true);
+        await page.screenshot(join(screenshots, `${engine}-narrow.png`));
+      } finally {
+        await page.setViewport(800, 600);
+      }
+    });
+
+    test("the page made no network request and reported no error", async () => {
+      const requests = await page.evaluate(() =>
+        performance.getEntriesByType("resource").map((entry) => entry.name).filter((url) => !/^(file|blob|data):/.test(url)),
+      );
+      assert.deepEqual(requests, []);
+      assert.deepEqual(page.errors, []);
+    });
+
+    test("File › Exit ends the page's calculator", async () => {
+      await page.click("#File1");
+      await page.waitForSelector("#Exit1");
+      await page.click("#Exit1");
+      await page.waitForSelector("#Ended");
+      assert.equal(await page.evaluate(() => document.querySelector("#Calculate")), null);
+    });
+  });
+
+  describe(`the languages in ${engine}`, () => {
+    for (const [locale, { separator }] of Object.entries(locales)) {
+      test(`${locale}: start-up texts, Calculate, a sweep's file and the plot's numbers with "${separator}"`, async () => {
+        const browser = await openBrowser(engine, locale);
+        try {
+          const page = await browser.openPage();
+          assert.equal(await page.evaluate(() => document.body.dataset.ready), "true");
+          const point = (text) => text.replaceAll(".", separator);
+          assert.equal(await page.fieldText("ParamA"), point("0.5092"));
+          assert.equal(await page.fieldText("Radius"), point("4.0"));
+          await click(page, "Calculate");
+          assert.equal(await page.fieldText("activity_coeff"), point("0.7696"));
+          await setFields(page, { Imin: point("0.5"), Imax: point("0.6"), Iinterval: point("0.001") });
+          await click(page, "Button1");
+          const expected = cliAnswer(
+            ["--decimal-separator", separator, "--imin", point("0.5"), "--imax", point("0.6"), "--interval", point("0.001")],
+            "sweep",
+          );
+          assert.ok((await save(page)).equals(expected.output));
+          await openGridMenu(page);
+          await page.click("#plotAction");
+          await page.waitFor(() => document.querySelector("#PlotCurveName").textContent !== "");
+          const ticks = await page.evaluate(() => [...document.querySelectorAll("#PlotWindow .u-axis .u-value")].map((tick) => tick.textContent));
+          assert.ok(ticks.some((tick) => tick.includes(separator)), ticks.join(" "));
+          assert.ok(ticks.every((tick) => !/[.,]/.test(tick.replaceAll(separator, ""))), ticks.join(" "));
+          assert.equal(await page.text("#PlotWindow .shading"), `Beyond I ≈ ${point("0.1")} mol/L, the equation's usual range`);
+        } finally {
+          await browser.close();
+        }
+      });
     }
   });
-});
+
+  describe(`failures in ${engine}`, () => {
+    let folder;
+    before(() => {
+      folder = mkdtempSync(join(tmpdir(), "ionetta-failing-"));
+    });
+    after(() => rmSync(folder, { recursive: true, force: true }));
+
+    test("a core that cannot start: the error box says what this browser lacks", async () => {
+      // A browser without WebAssembly's exception handling, as far as the page can tell.
+      const noExceptions =
+        "WebAssembly.validate = () => false;" +
+        "WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('invalid opcode 0x6'));";
+      const url = changedPage(folder, "no-exceptions.html", (html) =>
+        html
+          .replace('<script type="text/plain" id="worker-source">', (tag) => tag + noExceptions)
+          .replace("<script>", `<script>${noExceptions}</script><script>`),
+      );
+      const browser = await openBrowser(engine, "en");
+      try {
+        const page = await browser.openPage(url);
+        await page.waitForSelector("#ErrorBox[open]");
+        const text = await page.errorBoxText();
+        assert.match(text, /^This browser cannot run ionetta: its calculator did not start \(.*\)\. It lacks WebAssembly exception handling\.$/);
+        assert.equal(await page.text("#ErrorCaption"), "ionetta");
+        assert.equal(await page.evaluate(() => document.querySelector("#Calculate").disabled), true);
+        await closeErrorBox(page);
+      } finally {
+        await browser.close();
+      }
+    });
+
+    test("a request that throws: the error box says so, and the page goes on", async () => {
+      // The core's plot fails as a binding that throws would.
+      const throwingPlot =
+        "\n{ const start = createIonettaCore; createIonettaCore = async (...options) => { const core = await start(...options);" +
+        " core.Calculator.prototype.plot = () => { throw new RangeError('no plot today'); }; return core; }; }\n";
+      const url = changedPage(folder, "throwing-plot.html", (html) => {
+        const coreEnd = html.indexOf("(()=>{", html.indexOf('id="worker-source"'));
+        return html.slice(0, coreEnd) + throwingPlot + html.slice(coreEnd);
+      });
+      const browser = await openBrowser(engine, "en");
+      try {
+        const page = await browser.openPage(url);
+        await click(page, "Button1");
+        await openGridMenu(page);
+        await page.click("#plotAction");
+        await page.waitForSelector("#ErrorBox[open]");
+        assert.equal(await page.errorBoxText(), "The page's calculator failed: RangeError: no plot today.");
+        await closeErrorBox(page);
+        await page.press("Escape");
+        await page.typeInto("Ionic_Strength", "0.05");
+        await click(page, "Calculate");
+        assert.equal(await page.fieldText("activity_coeff"), cliAnswer(["--ionic-strength", "0.05"], "calculate").output.toString().trim());
+      } finally {
+        await browser.close();
+      }
+    });
+  });
+}

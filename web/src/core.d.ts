@@ -36,7 +36,10 @@ interface CoreCalculator {
   beginCopy(block: { firstColumn: number; lastColumn: number; firstRow: number; lastRow: number }): void;
   copyPart(): string;
   copiedPart(): Uint8Array;
-  saveResults(path: string): Outcome;
+  copiedRows(): number;
+  beginSave(path: string): Outcome;
+  saveRows(count: number): { outcome: Outcome; rows: number };
+  endSave(): Outcome;
   hasPlotPoint(): boolean;
   plot(columns: number): {
     xy: CoreVector<number>;
@@ -73,7 +76,7 @@ interface CoreModule {
     separator: string,
   ): { solution: CoreSolution; text: string; error: string };
   equations(): CoreVector<string>;
-  compositionFormulas(): CoreVector<string>;
+  formulasFor(word: string, separator: string): CoreVector<string>;
   solutionTexts(): {
     example: string;
     prompt: string;
@@ -91,6 +94,9 @@ interface CoreModule {
   aboutLines(): CoreVector<string>;
   referenceLines(): CoreVector<string>;
   waterTexts(celsius: number, separator: string): { a: string; b: string; error: string };
+  waterTextsAt(temperature: string, separator: string): { a: string; b: string; error: string };
+  pageTexts(separator: string): import("./protocol").PageTexts;
+  pageFailureText(what: string): string;
   FS: {
     makedev(major: number, minor: number): number;
     registerDevice(

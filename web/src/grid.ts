@@ -27,6 +27,8 @@ interface Cell {
 
 export class ResultsGrid {
   onPlot: () => void = () => {};
+  // Copy of the selected block, started within the user's key or click.
+  onCopy: (block: CellBlock) => void = () => {};
   // Whether Plot… has any row to draw, asked of the core when the menu opens.
   askPlotAvailable: (answer: (available: boolean) => void) => void = (answer) => answer(false);
   private shape: TableShape = { rowCount: 5, fixedRowCount: 1 };
@@ -138,7 +140,7 @@ export class ResultsGrid {
     if (this.beingWritten) {
       return;
     }
-    this.send({ kind: "copy", block: this.selectedBlock() });
+    this.onCopy(this.selectedBlock());
   }
 
   // --- Geometry ---------------------------------------------------------------------
@@ -371,6 +373,11 @@ export class ResultsGrid {
     if (!cell) {
       return;
     }
+    // The grid takes the focus itself: the redraw below replaces the clicked cell,
+    // and a browser that moves the focus after this handler (Firefox, WebKit) would
+    // find no cell there and leave the focus on the page.
+    event.preventDefault();
+    this.element.focus();
     if (event.button === 2 && this.isSelected(cell.column, cell.row)) {
       return;
     }

@@ -9,22 +9,11 @@ import { ResultsGrid } from "./grid";
 import { PopupMenu, type MenuItem } from "./menu";
 import { PlotWindow } from "./plot";
 import { SolutionWindow } from "./solution";
-import type { Failure, IonItem, Reply, Request, SolutionTexts, Texts, WaterItem } from "./protocol";
+import type { CellBlock, Failure, IonItem, PageTexts, Reply, Request, SolutionTexts, Texts, WaterItem } from "./protocol";
 import { TextWindow } from "./textwindow";
 
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
-const fieldIds = [
-  "zvalue",
-  "ParamA",
-  "ParamB",
-  "Radius",
-  "Ionic_Strength",
-  "Imin",
-  "Imax",
-  "Iinterval",
-  "activity_coeff",
-];
 // The designed tab order; Tab after the last goes back to the first.
 const tabOrder = [
   "Ionic_Strength",
@@ -40,8 +29,13 @@ const tabOrder = [
   "zvalue",
   "activity_coeff",
 ];
-// The progress of a sweep shows after this long, as the desktop's does.
+// The progress of a sweep, a Save or a Copy shows after this long, as the desktop's does.
 const progressDelayMilliseconds = 500;
+// A core that has not started after this long will not: the page says so.
+const startMilliseconds = 60_000;
+// The requests the page awaits an answer to; the grid's rows and Copy are answered
+// by their own replies.
+const unanswered = new Set<Request["kind"]>(["rows", "copy", "cancel"]);
 
 class Page {
   private worker: Worker;
@@ -59,19 +53,29 @@ class Page {
   private plotWindow: PlotWindow | null = null;
   private solutionWindow: SolutionWindow | null = null;
   private equations: Array<{ name: string; title: string }> = [];
-  private formulas: string[] = [];
   private solutionTexts: SolutionTexts = { example: "", prompt: "", help: "", ionColumns: [], saltColumns: [] };
   private about: TextWindow | null = null;
   private references: TextWindow | null = null;
-  private lastTemperature = 25;
+  private fieldNames: string[] = [];
+  private separator = ".";
+  private pageTexts: PageTexts | null = null;
+  private lastTemperature = "";
   private progressTimer = 0;
   private onProgress: ((done: number, total: number) => void) | null = null;
+  private startTimer = 0;
+  // The copy whose text the clipboard awaits.
+  private copying: { resolve: (text: Blob) => void; reject: (error: Error) => void } | null = null;
 
   constructor(workerSource: string) {
     const url = URL.createObjectURL(new Blob([workerSource], { type: "text/javascript" }));
     this.worker = new Worker(url);
     this.worker.onmessage = (event: MessageEvent<Reply>) => this.receive(event.data);
+    this.worker.onerror = (event) => {
+      event.preventDefault();
+      this.workerFailed(event.message || "the Worker could not run");
+    };
     this.grid = new ResultsGrid(byId("StringGrid1"), (request) => this.worker.postMessage(request));
+    this.grid.onCopy = (block) => this.copyBlock(block);
     this.grid.onPlot = () => this.showPlot();
     this.grid.askPlotAvailable = (answer) => {
       if (this.running) {
@@ -81,7 +85,31 @@ class Page {
     };
     this.wireControls();
     this.setRunning(true);
+    this.startTimer = window.setTimeout(
+      () => this.workerFailed(`it did not start within ${startMilliseconds / 1000} s`),
+      startMilliseconds,
+    );
     this.request({ kind: "start", localePoint: localeDecimalPoint() }, (reply) => this.started(reply));
+  }
+
+  // The Worker itself failed, or its core never started: every awaited answer is
+  // dropped and the error box says what happened. Before the core started the page
+  // cannot run at all, and says what this browser lacks.
+  private workerFailed(what: string): void {
+    window.clearTimeout(this.startTimer);
+    this.pending = [];
+    this.stopProgress();
+    this.copying?.reject(new Error(what));
+    this.copying = null;
+    if (!this.pageTexts) {
+      this.setRunning(true);
+      document.body.dataset.failed = "true";
+      void showErrorBox(cannotStartText(what));
+      return;
+    }
+    this.grid.setTableBeingWritten(false);
+    this.setRunning(false);
+    void showErrorBox(`${what}`);
   }
 
   // --- The Worker ---------------------------------------------------------------
@@ -96,14 +124,35 @@ class Page {
       return;
     }
     if (reply.kind === "copied") {
-      if (reply.error) {
-        void showErrorBox(reply.error);
-      } else {
-        void new Blob(reply.parts).text().then(copyText);
-      }
+      this.copied(reply.parts, reply.error, reply.cancelled);
+      return;
+    }
+    if (reply.kind === "failed") {
+      this.requestFailed(reply.request, reply.error);
       return;
     }
     this.pending.shift()?.(reply);
+  }
+
+  // A request failed outside the core's commands: its answer will not come, the
+  // page takes input again, and the error box says what failed.
+  private requestFailed(kind: Request["kind"], error: string): void {
+    if (kind === "start") {
+      this.pending.shift();
+      this.workerFailed(error);
+      return;
+    }
+    if (kind === "copy") {
+      this.copied([], error, false);
+      return;
+    }
+    if (!unanswered.has(kind)) {
+      this.pending.shift();
+    }
+    this.stopProgress();
+    this.grid.setTableBeingWritten(false);
+    this.setRunning(false);
+    void showErrorBox(error);
   }
 
   private request(request: Request, answer: (reply: Reply) => void): void {
@@ -112,9 +161,15 @@ class Page {
   }
 
   private started(reply: Reply): void {
+    window.clearTimeout(this.startTimer);
     if (reply.kind !== "started") {
       return;
     }
+    this.fieldNames = reply.fieldNames;
+    this.separator = reply.separator;
+    this.pageTexts = reply.pageTexts;
+    this.lastTemperature = reply.pageTexts.startTemperature;
+    byId("TemperaturePrompt").textContent = reply.pageTexts.temperaturePrompt;
     this.ions = reply.ions;
     this.water = reply.water;
     this.ionGroups = reply.ionGroups;
@@ -122,7 +177,6 @@ class Page {
     this.equations = reply.equations;
     this.aboutText = reply.about;
     this.referenceText = reply.references;
-    this.formulas = reply.formulas;
     this.solutionTexts = reply.solutionTexts;
     this.showTexts(reply.texts);
     this.grid.setTableBeingWritten(false);
@@ -139,14 +193,14 @@ class Page {
 
   private texts(): Texts {
     const texts: Texts = {};
-    for (const id of fieldIds) {
+    for (const id of this.fieldNames) {
       texts[id] = byId<HTMLInputElement>(id).value;
     }
     return texts;
   }
 
   private showTexts(texts: Texts): void {
-    for (const id of fieldIds) {
+    for (const id of this.fieldNames) {
       const edit = byId<HTMLInputElement>(id);
       if (id in texts && edit.value !== texts[id]) {
         edit.value = texts[id];
@@ -175,7 +229,7 @@ class Page {
     this.setRunning(true);
     if (withProgress) {
       this.grid.setTableBeingWritten(true);
-      this.startProgress();
+      this.startProgress("Compute Multi-Values");
     }
     this.request(request, (reply) => {
       if (reply.kind !== "done") {
@@ -206,9 +260,13 @@ class Page {
     if (this.running) {
       return;
     }
+    const focused = document.activeElement as HTMLElement | null;
     this.setRunning(true);
+    this.startProgress("Save");
     this.request({ kind: "save", texts: this.texts() }, (reply) => {
+      this.stopProgress();
       this.setRunning(false);
+      focused?.focus();
       if (reply.kind !== "saved") {
         return;
       }
@@ -242,24 +300,84 @@ class Page {
     this.references.showInFront();
   }
 
-  private showPlot(): void {
-    if (this.running) {
+  // Copy: the clipboard's write starts here, within the user's click or key, with
+  // a text the Worker forms meanwhile; so the browser counts the write as the user's
+  // however long the Worker takes. Where the browser still refuses, the error box
+  // says so; where the core refuses (a block too long for a clipboard), the core's
+  // message is shown instead.
+  private copyBlock(block: CellBlock): void {
+    if (this.running || this.copying || !this.pageTexts) {
       return;
     }
-    this.plotWindow ??= new PlotWindow((columns, answer) => {
-      this.request({ kind: "plot", texts: this.texts(), columns }, (reply) => {
-        if (reply.kind === "plot") {
-          answer(reply);
-        }
-      });
-    }, (message) => void showErrorBox(message));
+    const refused = this.pageTexts.clipboardRefused;
+    const focused = document.activeElement as HTMLElement | null;
+    let reportedByCore = false;
+    const text = new Promise<Blob>((resolve, reject) => {
+      this.copying = {
+        resolve,
+        reject: (error) => {
+          reportedByCore = true;
+          reject(error);
+        },
+      };
+    });
+    this.setRunning(true);
+    this.startProgress("Copy");
+    this.worker.postMessage({ kind: "copy", block } satisfies Request);
+    const finished = () => {
+      this.stopProgress();
+      this.setRunning(false);
+      focused?.focus();
+    };
+    writeClipboard(text).then(finished, (error: unknown) => {
+      finished();
+      if (!reportedByCore && !(error instanceof CopyCancelled)) {
+        void showErrorBox(refused);
+      }
+    });
+  }
+
+  private copied(parts: ArrayBuffer[], error: string, cancelled: boolean): void {
+    const copying = this.copying;
+    this.copying = null;
+    if (error) {
+      copying?.reject(new Error(error));
+      void showErrorBox(error);
+    } else if (cancelled) {
+      copying?.reject(new CopyCancelled());
+    } else {
+      copying?.resolve(new Blob(parts, { type: "text/plain" }));
+    }
+  }
+
+  private showPlot(): void {
+    if (this.running || !this.pageTexts) {
+      return;
+    }
+    this.plotWindow ??= new PlotWindow(
+      (columns, answer) => {
+        this.request({ kind: "plot", texts: this.texts(), columns }, (reply) => {
+          if (reply.kind === "plot") {
+            answer(reply);
+          }
+        });
+      },
+      (message) => void showErrorBox(message),
+      this.separator,
+      this.pageTexts,
+    );
     this.plotWindow.showInFront();
   }
 
   private showSolution(): void {
     this.solutionWindow ??= new SolutionWindow({
       equations: this.equations,
-      formulas: this.formulas,
+      formulasFor: (word, answer) =>
+        this.request({ kind: "formulas", word }, (reply) => {
+          if (reply.kind === "formulas") {
+            answer(reply.formulas);
+          }
+        }),
       texts: this.solutionTexts,
       compute: (composition, equation, answer) =>
         this.request({ kind: "solution", composition, equation, texts: this.texts() }, (reply) => {
@@ -267,13 +385,18 @@ class Page {
             answer(reply.result);
           }
         }),
-      copy: (text) => void copyText(text),
+      copy: (text) => this.copySolution(text),
       useIonicStrength: (text) => setAsTyped(byId("Ionic_Strength"), text),
     });
     this.solutionWindow.showInFront();
   }
 
-  // --- The error box and the progress of a sweep -------------------------------------
+  private copySolution(text: string): void {
+    const refused = this.pageTexts?.clipboardRefused ?? "";
+    writeClipboard(Promise.resolve(new Blob([text], { type: "text/plain" }))).catch(() => void showErrorBox(refused));
+  }
+
+  // --- The error box and the progress of a sweep, a Save or a Copy ----------------------
 
   private async report(failure: Failure): Promise<void> {
     if (!failure.error) {
@@ -287,9 +410,10 @@ class Page {
     }
   }
 
-  private startProgress(): void {
+  private startProgress(caption: string): void {
     const dialog = byId<HTMLDialogElement>("SweepProgress");
     const bar = byId<HTMLProgressElement>("SweepProgressBar");
+    byId("SweepProgressCaption").textContent = caption;
     bar.value = 0;
     this.onProgress = (done, total) => {
       bar.max = Math.max(total, 1);
@@ -343,11 +467,11 @@ class Page {
     setAsTyped(byId("Radius"), ion.sizeText);
   }
 
-  private chooseTemperature(celsius: number): void {
+  private chooseTemperature(request: Request & { kind: "water" }): void {
     if (this.running) {
       return;
     }
-    this.request({ kind: "water", celsius }, (reply) => {
+    this.request(request, (reply) => {
       if (reply.kind !== "water") {
         return;
       }
@@ -367,16 +491,17 @@ class Page {
   private askTemperature(): void {
     const dialog = byId<HTMLDialogElement>("TemperatureDialog");
     const input = byId<HTMLInputElement>("TemperatureValue");
-    input.value = this.lastTemperature.toFixed(2);
+    input.value = this.lastTemperature;
     dialog.returnValue = "";
     dialog.showModal();
     input.select();
+    // The core reads the text as it reads a field's, and says what is wrong with it.
     dialog.onclose = () => {
-      if (dialog.returnValue !== "ok" || !input.checkValidity() || input.value === "") {
+      if (dialog.returnValue !== "ok") {
         return;
       }
-      this.lastTemperature = Math.round(Number(input.value) * 100) / 100;
-      this.chooseTemperature(this.lastTemperature);
+      this.lastTemperature = input.value;
+      this.chooseTemperature({ kind: "water", temperature: input.value });
     };
   }
 
@@ -401,15 +526,8 @@ class Page {
     for (const id of ["ParamA", "ParamB"]) {
       byId(id).addEventListener("contextmenu", (event) => this.fieldMenu(event, () => this.waterMenu()));
     }
-    byId("TemperatureOk").addEventListener("click", (event) => {
-      const input = byId<HTMLInputElement>("TemperatureValue");
-      if (!input.reportValidity()) {
-        event.preventDefault();
-      }
-    });
     // An edit box entered by keyboard has its whole text selected.
-    for (const id of fieldIds) {
-      const edit = byId<HTMLInputElement>(id);
+    for (const edit of document.querySelectorAll<HTMLInputElement>("#ClientArea input.edit")) {
       let byMouse = false;
       edit.addEventListener("mousedown", () => (byMouse = true));
       edit.addEventListener("focus", () => {
@@ -484,10 +602,51 @@ class Page {
 // --- Helpers ------------------------------------------------------------------------------
 
 // The decimal point the user's language writes, which the core's one rule turns
-// into the separator.
+// into the separator. A language the browser cannot format for (WebKit names the
+// C locale "C") has none, and the core's rule then gives the full stop.
 function localeDecimalPoint(): string {
-  const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-  return parts.find((part) => part.type === "decimal")?.value ?? ".";
+  try {
+    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    return parts.find((part) => part.type === "decimal")?.value ?? "";
+  } catch {
+    return "";
+  }
+}
+
+// The page cannot run without its core: what this browser lacks of what the core
+// needs, found by asking it. These are the page's own words, as the core that would
+// give them is what could not start.
+function cannotStartText(what: string): string {
+  const lacking: string[] = [];
+  if (typeof Worker === "undefined") {
+    lacking.push("Web Workers");
+  }
+  if (typeof WebAssembly === "undefined") {
+    lacking.push("WebAssembly");
+  } else if (!WebAssembly.validate(exceptionHandlingModule)) {
+    lacking.push("WebAssembly exception handling");
+  }
+  const lacks = lacking.length > 0 ? ` It lacks ${lacking.join(" and ")}.` : "";
+  return `This browser cannot run ionetta: its calculator did not start (${what}).${lacks}`;
+}
+
+// The smallest WebAssembly module with a try block: a browser that validates it
+// has the exception handling the core is built with.
+const exceptionHandlingModule = new Uint8Array([
+  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0x01, 0x04, 0x01, 0x60, 0x00, 0x00, 0x03, 0x02, 0x01, 0x00, 0x0a,
+  0x08, 0x01, 0x06, 0x00, 0x06, 0x40, 0x19, 0x0b, 0x0b,
+]);
+
+class CopyCancelled extends Error {}
+
+// Text on the clipboard, handed over as a promise so that the write begins within
+// the user's gesture; a browser without ClipboardItem takes the text once formed.
+async function writeClipboard(text: Promise<Blob>): Promise<void> {
+  if (typeof ClipboardItem !== "undefined" && navigator.clipboard?.write) {
+    await navigator.clipboard.write([new ClipboardItem({ "text/plain": text })]);
+    return;
+  }
+  await navigator.clipboard.writeText(await (await text).text());
 }
 
 // Replaces the whole text as typing over a selection does, so that the browser's
@@ -499,21 +658,6 @@ function setAsTyped(edit: HTMLInputElement, text: string): void {
     edit.value = text;
   }
   edit.setSelectionRange(0, 0);
-}
-
-// The copied block as plain text on the clipboard; where the browser refuses the
-// clipboard's interface, through a selected text and the Copy command.
-async function copyText(text: string): Promise<void> {
-  try {
-    await navigator.clipboard.writeText(text);
-  } catch {
-    const area = document.createElement("textarea");
-    area.value = text;
-    document.body.append(area);
-    area.select();
-    document.execCommand("copy");
-    area.remove();
-  }
 }
 
 // The desktop's error box: caption "ionetta", the message and one OK button.

@@ -4,15 +4,13 @@
 // core's reading of the table (plotdata/plotseries), decimated to the screen's columns.
 
 import uPlot from "uplot";
-import type { Reply, Texts } from "./protocol";
+import type { PageTexts, Reply, Texts } from "./protocol";
 import { PopupMenu } from "./menu";
 import { download } from "./download";
 import { FloatingWindow } from "./textwindow";
 
 type PlotReply = Reply & { kind: "plot" };
 
-// The extended Debye–Hückel equation is normally used up to this ionic strength.
-const usualRangeEnd = 0.1;
 const chartWidth = 640;
 const chartHeight = 420;
 
@@ -28,6 +26,8 @@ export class PlotWindow extends FloatingWindow {
   constructor(
     private readonly read: (columns: number, answer: (reply: PlotReply) => void) => void,
     private readonly report: (message: string) => void,
+    private readonly separator: string,
+    private readonly texts: PageTexts,
   ) {
     super("PlotWindow", "Activity coefficient against ionic strength", chartWidth, chartHeight + 56);
     this.client.classList.add("plot");
@@ -43,7 +43,7 @@ export class PlotWindow extends FloatingWindow {
     this.curveName.id = "PlotCurveName";
     this.shadingName = document.createElement("span");
     this.shadingName.className = "shading";
-    this.shadingName.textContent = "Beyond I ≈ 0.1 mol/L, the equation's usual range";
+    this.shadingName.textContent = texts.usualRangeLegend;
     legend.append(this.curveName, this.shadingName);
     this.client.append(this.title, this.area, legend);
     this.area.tabIndex = 0;
@@ -99,9 +99,7 @@ export class PlotWindow extends FloatingWindow {
       }
       await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
     } catch {
-      this.report(
-        "The image could not be copied: this browser does not let the page put images on the clipboard. Use Save Image… instead.",
-      );
+      this.report(this.texts.copyImageRefused);
     }
   }
 
@@ -167,10 +165,13 @@ export class PlotWindow extends FloatingWindow {
     const margin = (yHigh - yLow) * 0.05;
     yLow -= margin;
     yHigh += margin;
+    const usualRangeEnd = this.texts.usualRangeEnd;
     this.shading = { from: Math.max(usualRangeEnd, xLow), to: xHigh, shown: xHigh > usualRangeEnd };
     this.shadingName.hidden = !this.shading.shown;
-    const numbers = new Intl.NumberFormat(navigator.language, { maximumSignificantDigits: 4 });
-    const ticks = (_: uPlot, values: number[]) => values.map((value) => numbers.format(value));
+    // The ticks' numbers with the page's separator, whatever the browser's language.
+    const numbers = new Intl.NumberFormat("en-US", { maximumSignificantDigits: 4, useGrouping: false });
+    const ticks = (_: uPlot, values: number[]) =>
+      values.map((value) => numbers.format(value).replace(".", this.separator));
     this.chart?.destroy();
     this.chart = new uPlot(
       {

@@ -39,6 +39,16 @@ export interface SolutionTexts {
   saltColumns: string[];
 }
 
+// The texts of the page's own services and of its plot, from the core.
+export interface PageTexts {
+  temperaturePrompt: string; // the Temperature dialog's
+  startTemperature: string; // and its first text
+  usualRangeEnd: number; // the plot's shading starts here, in mol/L
+  usualRangeLegend: string;
+  clipboardRefused: string;
+  copyImageRefused: string;
+}
+
 // A and B of water at one temperature of the Water menu, as field texts.
 export interface WaterItem {
   celsius: number;
@@ -69,9 +79,11 @@ export type Request =
   | { kind: "copy"; block: CellBlock }
   | { kind: "save"; texts: Texts }
   | { kind: "plot"; texts: Texts; columns: number }
-  | { kind: "water"; celsius: number }
+  | { kind: "water"; celsius: number; temperature?: undefined }
+  | { kind: "water"; temperature: string; celsius?: undefined }
   | { kind: "plotAvailable" }
-  | { kind: "solution"; composition: string; equation: string; texts: Texts };
+  | { kind: "solution"; composition: string; equation: string; texts: Texts }
+  | { kind: "formulas"; word: string };
 
 export type Reply =
   | {
@@ -86,14 +98,14 @@ export type Reply =
       equations: Array<{ name: string; title: string }>;
       about: string[]; // the About window's lines
       references: string[]; // the References window's lines
-      formulas: string[];
       solutionTexts: SolutionTexts;
+      pageTexts: PageTexts;
       table: TableShape;
     }
   | { kind: "done"; failure: Failure; texts: Texts; table: TableShape }
   | { kind: "progress"; done: number; total: number }
   | { kind: "rows"; text: string; firstRow: number; lastRow: number }
-  | { kind: "copied"; parts: ArrayBuffer[]; error: string } // the text's UTF-8 bytes in parts
+  | { kind: "copied"; parts: ArrayBuffer[]; error: string; cancelled: boolean } // the text's UTF-8 bytes in parts
   | { kind: "saved"; failure: Failure; file: Blob | null }
   | {
       kind: "plot";
@@ -107,4 +119,7 @@ export type Reply =
     }
   | { kind: "water"; a: string; b: string; error: string }
   | { kind: "plotAvailable"; available: boolean }
-  | { kind: "solution"; result: SolutionResult };
+  | { kind: "solution"; result: SolutionResult }
+  | { kind: "formulas"; formulas: string[] }
+  // A request that failed outside the core's commands, with the error box's text.
+  | { kind: "failed"; request: Request["kind"]; error: string };

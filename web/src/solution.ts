@@ -9,7 +9,8 @@ import { FloatingWindow } from "./textwindow";
 
 export interface SolutionHost {
   equations: Array<{ name: string; title: string }>;
-  formulas: string[]; // the core's, for completing the word being typed
+  // The core's formulas that complete the word being typed.
+  formulasFor(word: string, answer: (formulas: string[]) => void): void;
   texts: SolutionTexts;
   compute(composition: string, equation: string, answer: (result: SolutionResult) => void): void;
   copy(text: string): void;
@@ -28,6 +29,7 @@ export class SolutionWindow extends FloatingWindow {
   private readonly completions: HTMLDataListElement;
   private text = "";
   private asked = 0;
+  private formulasAsked = 0;
 
   constructor(private readonly host: SolutionHost) {
     super("SolutionWindow", "Solution", 520, 400);
@@ -83,16 +85,13 @@ export class SolutionWindow extends FloatingWindow {
     const text = this.composition.value;
     const cursor = this.composition.selectionEnd ?? text.length;
     const start = wordStart(text, cursor);
-    const word = text.slice(start, cursor).toLowerCase();
-    const options: HTMLOptionElement[] = [];
-    if (word !== "" && !/^[0-9.,+]/.test(word)) {
-      for (const formula of this.host.formulas) {
-        if (formula.toLowerCase().startsWith(word) && formula.length > word.length) {
-          options.push(new Option(formula, text.slice(0, start) + formula + text.slice(cursor)));
-        }
+    const asked = ++this.formulasAsked;
+    this.host.formulasFor(text.slice(start, cursor), (formulas) => {
+      if (asked === this.formulasAsked) {
+        const options = formulas.map((formula) => new Option(formula, text.slice(0, start) + formula + text.slice(cursor)));
+        this.completions.replaceChildren(...options);
       }
-    }
-    this.completions.replaceChildren(...options);
+    });
   }
 
   private compute(): void {

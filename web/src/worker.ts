@@ -75,6 +75,14 @@ function nextTask(): Promise<void> {
   });
 }
 
+// Towards the slice that lasts sliceMilliseconds, at most doubling at a time, so
+// that one quick slice on a machine busy with other work cannot make the next one
+// long.
+function nextSlice(slice: number, took: number, least: number, most: number): number {
+  const scale = Math.min(2, sliceMilliseconds / Math.max(took, 0.5));
+  return Math.max(least, Math.min(most, Math.round(slice * scale)));
+}
+
 async function sweep(texts: Texts): Promise<void> {
   setTexts(texts);
   cancelRequested = false;
@@ -96,13 +104,9 @@ async function sweep(texts: Texts): Promise<void> {
       return;
     }
     first = last;
-    const took = performance.now() - began;
-    // Towards the slice that lasts sliceMilliseconds, at most doubling at a time, so
-    // that one quick slice on a machine busy with other work cannot make the next
-    // one long. Where whole runs are proven free of failures, one slice may cover
-    // the whole sweep; where every point takes the extended steps, a few thousand.
-    const scale = Math.min(2, sliceMilliseconds / Math.max(took, 0.5));
-    slice = Math.max(256, Math.min(total, Math.round(slice * scale)));
+    // Where whole runs are proven free of failures, one slice may cover the whole
+    // sweep; where every point takes the extended steps, a few thousand.
+    slice = nextSlice(slice, performance.now() - began, 256, total);
     post({ kind: "progress", done: first - 1, total });
     await nextTask();
     if (cancelRequested) {
@@ -144,12 +148,31 @@ function makeResultsDevice(): void {
   core.FS.mkdev(resultsDevice, device);
 }
 
-function save(texts: Texts): void {
+// File › Save in slices of rows, with its progress; a cancelled Save hands over
+// no file.
+async function save(texts: Texts): Promise<void> {
   setTexts(texts);
+  cancelRequested = false;
   saving.buffer = new Uint8Array(savePartBytes);
-  const failure = calculator.saveResults(resultsDevice);
+  const total = calculator.rowCount();
+  let failure = calculator.beginSave(resultsDevice);
+  let rows = 0;
+  let slice = 4096;
+  post({ kind: "progress", done: 0, total });
+  while (!failure.error && rows < total && !cancelRequested) {
+    const began = performance.now();
+    const step = calculator.saveRows(slice);
+    failure = step.outcome;
+    rows = step.rows;
+    slice = nextSlice(slice, performance.now() - began, 1024, 1 << 24);
+    post({ kind: "progress", done: rows, total });
+    await nextTask();
+  }
+  const ended = calculator.endSave();
+  failure = failure.error ? failure : ended;
   keepSavedPart();
-  const file = failure.error ? null : new Blob(saving.parts, { type: "text/plain;charset=utf-8" });
+  const whole = !failure.error && !cancelRequested;
+  const file = whole ? new Blob(saving.parts, { type: "text/plain;charset=utf-8" }) : null;
   saving.parts = [];
   saving.buffer = new Uint8Array(0);
   post({ kind: "saved", failure, file });
@@ -157,14 +180,19 @@ function save(texts: Texts): void {
 
 // Copy: the block's text from the core one part at a time, so that the core never
 // holds more than a part; the parts go to the page as they are, which has the
-// browser decode them into one text.
-function copy(block: CellBlock): void {
+// browser decode them into one text. A long copy shows its progress and ends at
+// Cancel.
+async function copy(block: CellBlock): Promise<void> {
+  cancelRequested = false;
   calculator.beginCopy(block);
+  const total = Math.max(0, block.lastRow - block.firstRow + 1);
   const parts: ArrayBuffer[] = [];
+  let yielded = performance.now();
+  post({ kind: "progress", done: 0, total });
   for (;;) {
     const error = calculator.copyPart();
     if (error) {
-      post({ kind: "copied", parts: [], error });
+      post({ kind: "copied", parts: [], error, cancelled: false });
       return;
     }
     const part = calculator.copiedPart();
@@ -172,8 +200,17 @@ function copy(block: CellBlock): void {
       break;
     }
     parts.push(part.slice().buffer);
+    if (performance.now() - yielded >= sliceMilliseconds) {
+      post({ kind: "progress", done: calculator.copiedRows(), total });
+      await nextTask();
+      yielded = performance.now();
+      if (cancelRequested) {
+        post({ kind: "copied", parts: [], error: "", cancelled: true });
+        return;
+      }
+    }
   }
-  post({ kind: "copied", parts, error: "" }, parts);
+  post({ kind: "copied", parts, error: "", cancelled: false }, parts);
 }
 
 function plot(texts: Texts, columns: number): void {
@@ -266,8 +303,8 @@ async function handle(request: Request): Promise<void> {
         equations: equationList(),
         about: vectorToArray(core.aboutLines()),
         references: vectorToArray(core.referenceLines()),
-        formulas: vectorToArray(core.compositionFormulas()),
         solutionTexts: solutionTexts(),
+        pageTexts: core.pageTexts(separator),
         table: tableShape(),
       });
       return;
@@ -288,16 +325,20 @@ async function handle(request: Request): Promise<void> {
       });
       return;
     case "copy":
-      copy(request.block);
+      await copy(request.block);
       return;
     case "save":
-      save(request.texts);
+      await save(request.texts);
       return;
     case "plot":
       plot(request.texts, request.columns);
       return;
     case "water": {
-      const texts = core.waterTexts(request.celsius, calculator.separator());
+      const separator = calculator.separator();
+      const texts =
+        request.temperature === undefined
+          ? core.waterTexts(request.celsius, separator)
+          : core.waterTextsAt(request.temperature, separator);
       post({ kind: "water", a: texts.a, b: texts.b, error: texts.error });
       return;
     }
@@ -309,21 +350,41 @@ async function handle(request: Request): Promise<void> {
     case "solution":
       post({ kind: "solution", result: solution(request.composition, request.equation, request.texts) });
       return;
+    case "formulas":
+      post({ kind: "formulas", formulas: vectorToArray(core.formulasFor(request.word, calculator.separator())) });
+      return;
     case "cancel":
       return;
   }
 }
 
-// One command at a time, in the order sent; Cancel alone acts at once.
+// One command at a time, in the order sent; Cancel alone acts at once. A request
+// that fails outside the core's own commands (the core failing to start, a binding
+// that throws) is answered by the failure in its place, and the next is served.
 async function drain(): Promise<void> {
   if (busy) {
     return;
   }
   busy = true;
   while (queue.length > 0) {
-    await handle(queue.shift()!);
+    const request = queue.shift()!;
+    try {
+      await handle(request);
+    } catch (error) {
+      post({ kind: "failed", request: request.kind, error: failureText(error) });
+    }
   }
   busy = false;
+}
+
+function failureText(error: unknown): string {
+  const what = error instanceof Error ? `${error.name}: ${error.message}` : String(error);
+  try {
+    return core.pageFailureText(what);
+  } catch {
+    // The core is what failed: the page says what the browser lacks.
+    return what;
+  }
 }
 
 scope.onmessage = (event: MessageEvent<Request>) => {
