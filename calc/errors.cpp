@@ -59,6 +59,11 @@ SweepTooLargeError::SweepTooLargeError(const std::string& message) : Error(messa
 
 SweepCancelledError::SweepCancelledError() : Error("Compute Multi-Values was cancelled") {}
 
+CopyTooLargeError::CopyTooLargeError(std::size_t longestText, std::string_view holder)
+    : Error("The selection is too large to copy: its text would be longer than the " +
+            std::to_string(longestText) + " characters " + std::string(holder) +
+            " takes. Select fewer rows, or save the table with File › Save") {}
+
 TemperatureRangeError::TemperatureRangeError(std::string_view text)
     : Error(quoteForMessage(text) +
             " is outside 0 to 100 degrees Celsius, where A and B of water are known") {}

@@ -51,6 +51,14 @@ public:
     SweepCancelledError();
 };
 
+// A copied block whose text would be longer than where it goes takes (`holder`,
+// such as "a browser's clipboard"); the message points to File › Save, which
+// takes a table of any length.
+class CopyTooLargeError : public Error {
+public:
+    CopyTooLargeError(std::size_t longestText, std::string_view holder);
+};
+
 // A temperature outside the range where A and B of water are known; the message
 // quotes the temperature as it was given.
 class TemperatureRangeError : public Error {

@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/blocktext.h"
@@ -91,20 +93,9 @@ private:
     std::int32_t m_points = 0;
 };
 
-// The longest text a browser's clipboard is handed: Chromium's longest string.
-// (Other browsers hold longer ones.) The copied text is ASCII, a byte a character.
-constexpr std::size_t longestCopiedText = (std::size_t{1} << 29) - 24;
-
 // A copied block is handed to the page in parts of so many rows, so that the core's
 // memory never holds more than one part, however large the block.
 constexpr int copyPartRows = 1 << 16;
-
-std::string copyTooLargeMessage() {
-    return "The selection is too large to copy: its text would be longer than the " +
-           std::to_string(longestCopiedText) +
-           " characters a browser's clipboard takes. Select fewer rows, or save the "
-           "table with File › Save.";
-}
 
 Field fieldNamed(const std::string& name) {
     for (Field field : allFields) {
@@ -200,25 +191,27 @@ public:
     void beginCopy(const CellBlock& block) {
         m_copy = block;
         m_copyNextRow = block.firstColumn <= block.lastColumn ? block.firstRow : block.lastRow + 1;
-        m_copiedLength = 0;
+        m_copyText.reset();
+        // A block too large from the start is refused by the first part.
+        m_copyRefusal = runCommand([&] { m_copyText.emplace(block, browserClipboard); }).error;
     }
 
     std::string copyPart() {
         m_copyPart.clear();
-        if (m_copyNextRow > m_copy.lastRow) {
+        if (!m_copyRefusal.empty()) {
+            m_copyNextRow = m_copy.lastRow + 1;
+            return std::exchange(m_copyRefusal, {});
+        }
+        if (m_copyNextRow > m_copy.lastRow || !m_copyText) {
             return {};
         }
         const int last = static_cast<int>(
             std::min<std::int64_t>(std::int64_t{m_copyNextRow} + copyPartRows - 1, m_copy.lastRow));
-        std::string error =
+        const std::string error =
             runCommand([&] {
-                appendBlockText(m_state.table(), m_copy, m_copyNextRow, last, m_copyPart);
+                m_copyText->append(m_state.table(), m_copyNextRow, last, m_copyPart);
             }).error;
         m_copyNextRow = last + 1;
-        m_copiedLength += m_copyPart.size();
-        if (error.empty() && m_copiedLength > longestCopiedText) {
-            error = reportText(copyTooLargeMessage());
-        }
         if (!error.empty()) {
             m_copyPart.clear();
             m_copyNextRow = m_copy.lastRow + 1;
@@ -301,7 +294,8 @@ private:
     int m_saveNextRow = 0;
     CellBlock m_copy{0, -1, 0, -1};
     int m_copyNextRow = 0;
-    std::size_t m_copiedLength = 0;
+    std::optional<BoundedBlockText> m_copyText;
+    std::string m_copyRefusal;
     std::string m_copyPart;
     // One thread, the Worker's own: a page has no threads without cross-origin
     // isolation, which a file opened from disk does not have.

@@ -12,7 +12,7 @@
 // cannot do a step, Page says so in its comment and does the nearest thing.
 
 import { execFileSync, spawn } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -167,15 +167,22 @@ class Browser {
     return page;
   }
 
-  // The file the browser saved last as `name`, once complete.
+  // The file the browser saved last as `name`, once complete: no partial file of
+  // Chromium's or Firefox's beside it, and (as WebKit writes the file itself in
+  // place) its size unchanged for a while.
   async downloaded(name, page, timeout = 60_000) {
     const file = join(this.downloads, name);
-    for (let waited = 0; waited < timeout; waited += 50) {
-      const partial = readdirSync(this.downloads).some((entry) => /\.(crdownload|part)$/.test(entry));
-      if (existsSync(file) && !partial) {
+    let size = -1;
+    let steady = 0;
+    for (let waited = 0; waited < timeout; waited += 100) {
+      const partial = readdirSync(this.downloads).some((entry) => /\.(crdownload|part|download)$/.test(entry));
+      const now = existsSync(file) ? statSync(file).size : -1;
+      steady = now >= 0 && now === size && !partial ? steady + 1 : 0;
+      size = now;
+      if (steady >= 5) {
         return readFileSync(file);
       }
-      await sleep(50);
+      await sleep(100);
     }
     throw new Error(`no ${name} was saved`);
   }
@@ -255,6 +262,16 @@ class Page {
     } else {
       await this.type(text);
     }
+  }
+
+  // Runs `action` (a click or a key that starts a command) and waits until the
+  // command has ended: the page marks a command's start and end on its body.
+  async command(action, timeout = 60_000) {
+    await this.evaluate(() => {
+      document.body.dataset.running = "asked";
+    });
+    await action();
+    await this.waitFor(() => document.body.dataset.running === "false", [], timeout);
   }
 
   async waitUntilIdle(timeout = 30_000) {
@@ -352,7 +369,33 @@ class PuppeteerPage extends Page {
   }
 
   async press(key) {
+    if (this.engine === "firefox" && key === "Enter" && (await this.enterByClick())) {
+      return;
+    }
     await this.page.keyboard.press(key);
+  }
+
+  // Firefox under Xvfb, with no window manager, never has its window focused, and
+  // then a button takes no Enter from its driver (the key events arrive, the
+  // button's activation does not follow). The nearest step: a click on the button
+  // that Enter would press, the focused one or a form's default button.
+  async enterByClick() {
+    const found = await this.evaluate(() => {
+      document.querySelector("[data-test-target]")?.removeAttribute("data-test-target");
+      const focused = document.activeElement;
+      const button =
+        focused instanceof HTMLButtonElement
+          ? focused
+          : focused instanceof HTMLInputElement && focused.form
+            ? focused.form.querySelector("button:not([formnovalidate])")
+            : null;
+      button?.setAttribute("data-test-target", "");
+      return button !== null;
+    });
+    if (found) {
+      await this.page.click("[data-test-target]");
+    }
+    return found;
   }
 
   async keyChord(modifier, key) {
@@ -509,8 +552,19 @@ class WebKitPage extends Page {
     await (await this.session.$(selector)).moveTo();
   }
 
+  // WebKitWebDriver types a capital letter as its small one: a capital is typed
+  // with Shift held, as a person types it.
   async type(text) {
-    await this.session.keys([...text]);
+    const keys = this.session.action("key");
+    for (const character of text) {
+      const small = character.toLowerCase();
+      if (small !== character && small.toUpperCase() === character) {
+        keys.down(webdriverKeys.Shift).down(small).up(small).up(webdriverKeys.Shift);
+      } else {
+        keys.down(character).up(character);
+      }
+    }
+    await keys.perform();
   }
 
   async press(key) {

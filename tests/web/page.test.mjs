@@ -99,9 +99,9 @@ async function setFields(page, fields) {
   }
 }
 
+// Clicks a button that runs a command, and waits until the command has ended.
 async function click(page, id) {
-  await page.click(`#${id}`);
-  await page.waitUntilIdle();
+  await page.command(() => page.click(`#${id}`));
 }
 
 async function closeErrorBox(page) {
@@ -137,8 +137,9 @@ async function copiedText(page, before = "nothing copied") {
   return clipboardText();
 }
 
+// The grid's context menu, opened on its current cell, which keeps the selection.
 async function openGridMenu(page) {
-  await page.click("#StringGrid1", { button: "right" });
+  await page.click("#StringGrid1 .grid-cell.current", { button: "right" });
   await page.waitForSelector("#gridMenu");
 }
 
@@ -218,8 +219,7 @@ for (const engine of engines) {
         await page.press("Tab");
       }
       assert.equal(await page.activeId(), "Calculate");
-      await page.press("Enter");
-      await page.waitUntilIdle();
+      await page.command(() => page.press("Enter"));
       assert.equal(await page.fieldText("activity_coeff"), "0.7696");
     });
 
@@ -245,6 +245,7 @@ for (const engine of engines) {
     });
 
     test("a text that is no number: the error box, Enter closes it, the field is selected", async () => {
+      await page.reload();
       await page.typeInto("Radius", "4,0x");
       await page.click("#Calculate");
       await page.waitForSelector("#ErrorBox[open]");
@@ -301,6 +302,8 @@ for (const engine of engines) {
     });
 
     test("Plot… opens the plot of the table and Escape closes it", async () => {
+      await page.reload();
+      await click(page, "Button1");
       await openGridMenu(page);
       await page.click("#plotAction");
       await page.waitForSelector("#PlotWindow[open] canvas");
@@ -373,6 +376,7 @@ for (const engine of engines) {
     });
 
     test("the composition box offers the core's formulas for the word being typed", async () => {
+      await page.reload();
       await page.click("#Ionic_Strength", { button: "right" });
       await page.waitForSelector("#fromSolution");
       await page.click("#fromSolution");
@@ -388,8 +392,8 @@ for (const engine of engines) {
         assert.ok(formula.toLowerCase().startsWith("cacl"), formula);
         assert.equal(value, `0.01 ${formula}`);
       }
-      // The rest of the formula typed; the core computes it as ionetta-cli does.
-      await page.type("2");
+      // The formula typed as the core reads it; the core computes it as ionetta-cli does.
+      await page.typeInto("composition", "0.01 CaCl2");
       await page.waitFor(() => document.querySelector("#ionicStrength").value !== "");
       const expected = execFileSync(cli, ["solution", "0.01", "CaCl2"], { encoding: "utf8" });
       assert.ok(expected.includes(await page.fieldText("ionicStrength")), expected);
@@ -401,6 +405,7 @@ for (const engine of engines) {
     });
 
     test("the ion and water menus set their two fields as ionetta-cli reads them", async () => {
+      await page.reload();
       await page.click("#zvalue", { button: "right" });
       await page.hover("#FieldMenu .item");
       await page.waitForSelector("#FieldMenu-sub");
@@ -428,8 +433,9 @@ for (const engine of engines) {
       assert.equal(await page.text("#TemperaturePrompt"), "Temperature of the water, 0 to 100 °C:");
       await page.control("a");
       await page.type("1.005");
+      const at35 = await page.fieldText("ParamA");
       await page.press("Enter");
-      await page.waitFor((a) => document.querySelector("#ParamA").value !== a, [await page.fieldText("ParamA")]);
+      await page.waitFor((a) => document.querySelector("#ParamA").value !== a, [at35]);
       assert.deepEqual([await page.fieldText("ParamA"), await page.fieldText("ParamB")], await waterAt("1.005"));
       // Beyond the range: the core's message.
       await page.click("#ParamB", { button: "right" });
@@ -447,6 +453,7 @@ for (const engine of engines) {
     });
 
     test("the Solution window gives ionetta-cli's solution, Copy puts it on the clipboard, its ionic strength goes to Calculate", async () => {
+      await page.reload();
       await page.click("#Ionic_Strength", { button: "right" });
       await page.waitForSelector("#fromSolution");
       await page.click("#fromSolution");
@@ -555,6 +562,7 @@ for (const engine of engines) {
     });
 
     test("About and References show their texts", async () => {
+      await page.reload();
       await page.click("#About1");
       await page.waitForSelector("#Form2[open]");
       const about = await page.evaluate(() => document.querySelector("#Form2 textarea").value.split("\n"));
@@ -650,21 +658,21 @@ for (const engine of engines) {
       // far as it scrolls a short table; the scroll bar at its top shows the first row.
       const view = () =>
         page.evaluate(() => {
-          const viewport = document.querySelector("#StringGrid1 .grid-viewport");
+          const viewport = document.querySelector("#StringGrid1");
           return {
             atEnd: Math.abs(viewport.scrollTop + viewport.clientHeight - viewport.scrollHeight) <= 1,
-            lastShown: Number([...viewport.querySelectorAll(".grid-row")].at(-1).getAttribute("aria-rowindex")),
-            firstShown: Number(viewport.querySelector(".grid-row").getAttribute("aria-rowindex")),
+            lastShown: Number([...viewport.querySelectorAll(".grid-rows .grid-row")].at(-1).getAttribute("aria-rowindex")),
+            firstShown: Number(viewport.querySelector(".grid-rows .grid-row").getAttribute("aria-rowindex")),
           };
         });
       const atLast = await view();
       assert.deepEqual([atLast.atEnd, atLast.lastShown], [true, 100000002]);
-      await page.wheel("#StringGrid1 .grid-viewport", -3 * 17);
+      await page.wheel("#StringGrid1", -3 * 17);
       await page.waitFor((before) => {
-        const rows = document.querySelectorAll("#StringGrid1 .grid-viewport .grid-row");
+        const rows = document.querySelectorAll("#StringGrid1 .grid-rows .grid-row");
         return Number(rows[0].getAttribute("aria-rowindex")) === before - 3;
       }, [atLast.firstShown]);
-      await page.evaluate(() => document.querySelector("#StringGrid1 .grid-viewport").scrollTo(0, 0));
+      await page.evaluate(() => document.querySelector("#StringGrid1").scrollTo(0, 0));
       await page.waitFor(() => document.querySelector('#StringGrid1 [aria-rowindex="2"] .grid-cell')?.textContent === "0");
 
       // Its whole text is longer than a browser's clipboard takes: Copy says so at once.
@@ -704,11 +712,11 @@ for (const engine of engines) {
       // characters): a click on the first row, the scroll bar dragged down, a click
       // with Shift there. Copy shows its progress, and Cancel leaves the clipboard as
       // it was.
-      await page.evaluate(() => document.querySelector("#StringGrid1 .grid-viewport").scrollTo(0, 0));
+      await page.evaluate(() => document.querySelector("#StringGrid1").scrollTo(0, 0));
       await page.waitFor(() => document.querySelector('#StringGrid1 [aria-rowindex="2"] .grid-cell')?.textContent === "0");
       await page.click('#StringGrid1 [aria-rowindex="2"] .grid-cell');
       await page.evaluate(() => {
-        const viewport = document.querySelector("#StringGrid1 .grid-viewport");
+        const viewport = document.querySelector("#StringGrid1");
         viewport.scrollTo(0, 0.27 * (viewport.scrollHeight - viewport.clientHeight));
       });
       await page.waitFor(() => Number(document.querySelector("#StringGrid1 .grid-rows .grid-row")?.getAttribute("aria-rowindex")) > 1000);
@@ -726,7 +734,7 @@ for (const engine of engines) {
     });
 
     test("on a narrow screen or at 200 % zoom the window keeps its layout and the page scrolls", {
-      skip: engine === "webkit" ? "WebKitWebDriver sets the window's size, not the page's zoom: the narrow window is tried" : false,
+      skip: engine === "webkit" ? "WebKitWebDriver sizes MiniBrowser's window, not the page's view: the other engines try a narrow view" : false,
     }, async () => {
       const boxes = () =>
         page.evaluate(() =>
@@ -782,10 +790,20 @@ for (const engine of engines) {
             "sweep",
           );
           assert.ok((await save(page)).equals(expected.output));
+          // The plot draws its axes' numbers on its canvas: the texts drawn are kept.
+          await page.evaluate(() => {
+            window.drawnTexts = [];
+            const fillText = CanvasRenderingContext2D.prototype.fillText;
+            CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+              window.drawnTexts.push(String(text));
+              return fillText.call(this, text, ...rest);
+            };
+          });
           await openGridMenu(page);
           await page.click("#plotAction");
           await page.waitFor(() => document.querySelector("#PlotCurveName").textContent !== "");
-          const ticks = await page.evaluate(() => [...document.querySelectorAll("#PlotWindow .u-axis .u-value")].map((tick) => tick.textContent));
+          await page.waitFor(() => window.drawnTexts.length > 4);
+          const ticks = await page.evaluate(() => window.drawnTexts.filter((text) => /^-?[0-9.,]+$/.test(text)));
           assert.ok(ticks.some((tick) => tick.includes(separator)), ticks.join(" "));
           assert.ok(ticks.every((tick) => !/[.,]/.test(tick.replaceAll(separator, ""))), ticks.join(" "));
           assert.equal(await page.text("#PlotWindow .shading"), `Beyond I ≈ ${point("0.1")} mol/L, the equation's usual range`);
@@ -828,13 +846,15 @@ for (const engine of engines) {
     });
 
     test("a request that throws: the error box says so, and the page goes on", async () => {
-      // The core's plot fails as a binding that throws would.
+      // The core's plot fails as a binding that throws would: the Worker's script
+      // ends by wrapping the core's factory, which it calls only once the page asks
+      // it to start.
       const throwingPlot =
         "\n{ const start = createIonettaCore; createIonettaCore = async (...options) => { const core = await start(...options);" +
         " core.Calculator.prototype.plot = () => { throw new RangeError('no plot today'); }; return core; }; }\n";
       const url = changedPage(folder, "throwing-plot.html", (html) => {
-        const coreEnd = html.indexOf("(()=>{", html.indexOf('id="worker-source"'));
-        return html.slice(0, coreEnd) + throwingPlot + html.slice(coreEnd);
+        const workerEnd = html.indexOf("</script>", html.indexOf('id="worker-source"'));
+        return html.slice(0, workerEnd) + throwingPlot + html.slice(workerEnd);
       });
       const browser = await openBrowser(engine, "en");
       try {

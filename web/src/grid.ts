@@ -44,6 +44,8 @@ export class ResultsGrid {
   private shownScrollTop = 0;
   private wheelRows = 0;
   private readonly header: HTMLElement;
+  // The grid scrolls itself, its header row standing at the top, so that the
+  // element that has the keyboard focus is the one whose rows scroll.
   private readonly viewport: HTMLElement;
   private readonly spacer: HTMLElement;
   private readonly rowsLayer: HTMLElement;
@@ -57,15 +59,13 @@ export class ResultsGrid {
     element.setAttribute("aria-colcount", "2");
     this.header = document.createElement("div");
     this.header.className = "grid-header";
-    this.viewport = document.createElement("div");
-    this.viewport.className = "grid-viewport";
+    this.viewport = element;
     this.spacer = document.createElement("div");
     this.spacer.className = "grid-spacer";
     this.rowsLayer = document.createElement("div");
     this.rowsLayer.className = "grid-rows";
     this.rowsLayer.setAttribute("role", "rowgroup");
-    this.viewport.append(this.spacer, this.rowsLayer);
-    element.append(this.header, this.viewport);
+    element.append(this.header, this.spacer, this.rowsLayer);
     this.viewport.addEventListener("scroll", () => this.scrolled());
     this.viewport.addEventListener("wheel", (event) => this.wheel(event), { passive: false });
     element.addEventListener("keydown", (event) => this.key(event));
@@ -154,7 +154,7 @@ export class ResultsGrid {
   }
 
   private visibleRows(): number {
-    return Math.max(1, Math.floor(this.viewport.clientHeight / rowPitch));
+    return Math.max(1, Math.floor(this.viewHeight() / rowPitch));
   }
 
   // The body rows below the view when the first one is shown.
@@ -162,12 +162,17 @@ export class ResultsGrid {
     return Math.max(0, this.bodyRows() - this.visibleRows());
   }
 
+  // The height the body rows are shown in, below the header row.
+  private viewHeight(): number {
+    return Math.max(0, this.viewport.clientHeight - this.header.offsetHeight);
+  }
+
   private spacerHeight(): number {
     return Math.min(this.bodyRows() * rowPitch, tallestSpacer);
   }
 
   private scrollable(): number {
-    return Math.max(0, this.spacerHeight() - this.viewport.clientHeight);
+    return Math.max(0, this.spacerHeight() - this.viewHeight());
   }
 
   // The scroll bar moved by the user: the first row shown from its position.
@@ -224,8 +229,8 @@ export class ResultsGrid {
     this.spacer.style.height = `${this.spacerHeight()}px`;
     // The rows lie over the view, clipped to it, so that they never lengthen what
     // the scroll bar spans.
-    this.rowsLayer.style.transform = `translateY(${this.viewport.scrollTop}px)`;
-    this.rowsLayer.style.height = `${this.viewport.clientHeight}px`;
+    this.rowsLayer.style.transform = `translateY(${this.viewport.scrollTop + this.header.offsetHeight}px)`;
+    this.rowsLayer.style.height = `${this.viewHeight()}px`;
     const first = this.top;
     const last = Math.min(this.shape.rowCount - 1, first + this.visibleRows());
     this.fetch(first, last);

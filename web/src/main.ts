@@ -168,10 +168,10 @@ class Page {
     }
     if (!unanswered.has(kind)) {
       this.pending.shift();
+      this.stopProgress();
+      this.grid.setTableBeingWritten(false);
+      this.setRunning(false);
     }
-    this.stopProgress();
-    this.grid.setTableBeingWritten(false);
-    this.setRunning(false);
     void showErrorBox(error);
   }
 
