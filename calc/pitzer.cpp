@@ -612,8 +612,10 @@ void noteSpeciation(const std::vector<PitzerIon>& ions, std::vector<std::string>
     if (has("H+") && has("SO4-2")) {
         note("H+ with SO4-2", "HSO4-");
     }
-    if (has("H+") && (has("CO3-2") || has("HCO3-"))) {
-        note(std::string("H+ with ") + (has("CO3-2") ? "CO3-2" : "HCO3-"), "HCO3- and CO2(aq)");
+    if (has("H+") && has("CO3-2")) {
+        note("H+ with CO3-2", "HCO3- and CO2(aq)");
+    } else if (has("H+") && has("HCO3-")) {
+        note("H+ with HCO3-", "CO2(aq)");
     }
     if (has("OH-") && has("Mg+2")) {
         note("OH- with Mg+2", "MgOH+");
