@@ -17,6 +17,7 @@ namespace ionetta {
 namespace data {
 // data/pitzer.tsv as compiled in; defined in a source file the build generates.
 extern const std::string_view pitzerTableText;
+extern const std::string_view pitzerNoticeText;
 }  // namespace data
 
 namespace {
@@ -638,6 +639,10 @@ void checkIons(const std::vector<PitzerIon>& ions) {
 }
 
 }  // namespace
+
+std::string_view pitzerNotice() {
+    return data::pitzerNoticeText;
+}
 
 bool PitzerParameter::hasTemperatureTerms() const {
     return std::any_of(a + 1, a + 6, [](double term) { return term != 0; });

@@ -21,6 +21,11 @@ namespace ionetta {
 inline constexpr std::string_view pitzerCitation =
     "parameters of pitzer.dat of PHREEQC (U.S. Geological Survey), Harvie-Moller-Weare form";
 
+// The U.S. Geological Survey's notice for PHREEQC and its databases, which asks
+// that those who receive the parameters receive it too: every front end shows it
+// where it shows the parameters' source.
+std::string_view pitzerNotice();
+
 // The kinds of parameter the data file gives, as it names them.
 enum class PitzerKind { beta0, beta1, beta2, cPhi, theta, psi };
 

@@ -2,13 +2,10 @@
 #include "calc/programtexts.h"
 
 #include "calc/numberwriting.h"
+#include "calc/pitzer.h"
 #include "calc/solution.h"
 #include "calc/water.h"
 #include "resources/version.h"
-
-namespace ionetta::data {
-extern const std::string_view pitzerNoticeText;
-}
 
 namespace ionetta {
 
@@ -55,7 +52,7 @@ std::vector<std::string> pitzerNoticeLines() {
         "https://github.com/usgs-coupled/phreeqc3 (commit 8176af0c). The database's notice:",
         "",
     };
-    std::string_view rest = data::pitzerNoticeText;
+    std::string_view rest = pitzerNotice();
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         lines.emplace_back(rest.substr(0, end));

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const char separator = (data[0] & 1) != 0 ? ',' : '.';
-    const auto equation = static_cast<ionetta::ActivityEquation>((data[0] >> 1) % 4);
+    const auto equation =
+        static_cast<ionetta::ActivityEquation>((data[0] >> 1) % ionetta::activityEquations.size());
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
         checkRead(ionetta::readComposition(text, separator), text, separator);
@@ -73,9 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(strength.size() > 9 && strength[strength.size() - 9] == separator &&
                   strength.find_first_not_of("0123456789,.") == std::string::npos,
               "the ionic strength in fixed notation with eight decimals", shown(text));
+        // Pitzer's equations give phi and a_w, the others neither.
+        const bool pitzer = equation == ionetta::ActivityEquation::pitzer;
+        check(solution.osmoticCoefficient.empty() != pitzer &&
+                  solution.waterActivity.empty() != pitzer,
+              "phi and a_w with Pitzer's equations alone", shown(text));
     } catch (const ionetta::Error&) {
-        // Truesdell-Jones without data for an ion, or an ionic strength beyond the
-        // range the rounding can hold: the program's own errors.
+        // Truesdell-Jones or Pitzer without data for an ion, or an ionic strength or a
+        // gamma beyond the range the rounding can hold: the program's own errors.
     }
     return 0;
 }

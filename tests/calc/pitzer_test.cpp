@@ -270,9 +270,8 @@ TEST(Pitzer, SodiumChlorideAgreesWithHamerAndWu) {
         SCOPED_TRACE(molality);
         const double m = readNumberText(molality, '.');
         const double computed = readNumberText(pitzer(molality + " NaCl").salts[0].meanGamma, '.');
-        // Within 0.5 % to 5.5 mol/kg, 1 % beyond; the table's third decimal rounds
-        // by up to 0.0005 more.
-        const double tolerance = (m <= 5.5 ? 0.005 : 0.01) * measured + 0.0005;
+        // Within 0.5 % to 5.5 mol/kg, 1 % beyond.
+        const double tolerance = (m <= 5.5 ? 0.005 : 0.01) * measured;
         EXPECT_NEAR(computed, measured, tolerance);
         ++rows;
     }

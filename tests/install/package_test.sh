@@ -37,6 +37,7 @@ installed=(
   usr/share/man/man1/ionetta-cli.1.gz
   usr/share/bash-completion/completions/ionetta-cli
   usr/share/doc/ionetta/copyright
+  usr/share/doc/ionetta/pitzer-NOTICE.txt
 )
 for path in "${installed[@]}"; do
   [ -f "$root/$path" ] || fail "the package does not install /$path"
