@@ -503,6 +503,7 @@ const webdriverKeys = {
   ArrowRight: "\uE014",
 };
 const webdriverKey = (key) => webdriverKeys[key] ?? key;
+const shiftedKeys = { "+": "=", "(": "9", ")": "0", "_": "-", ":": ";", "*": "8", "<": ",", ">": ".", "?": "/", "!": "1" };
 
 class WebKitPage extends Page {
   constructor(browser, session) {
@@ -552,14 +553,16 @@ class WebKitPage extends Page {
     await (await this.session.$(selector)).moveTo();
   }
 
-  // WebKitWebDriver types a capital letter as its small one: a capital is typed
-  // with Shift held, as a person types it.
+  // WebKitWebDriver types a character that takes Shift as its key without it (a
+  // capital as its small letter, "+" as "="): those are typed with Shift held, on a
+  // US keyboard, as a person types them.
   async type(text) {
     const keys = this.session.action("key");
     for (const character of text) {
       const small = character.toLowerCase();
-      if (small !== character && small.toUpperCase() === character) {
-        keys.down(webdriverKeys.Shift).down(small).up(small).up(webdriverKeys.Shift);
+      const unshifted = small !== character && small.toUpperCase() === character ? small : shiftedKeys[character];
+      if (unshifted) {
+        keys.down(webdriverKeys.Shift).down(unshifted).up(unshifted).up(webdriverKeys.Shift);
       } else {
         keys.down(character).up(character);
       }

@@ -4,6 +4,8 @@
 // message and file comes from the core in the Worker (web/worker.ts); this file only
 // shows them and routes the user's input.
 
+// First, so that the language is read before uPlot formats with it.
+import { browserLanguage } from "./language";
 import { download } from "./download";
 import { ResultsGrid } from "./grid";
 import { PopupMenu, type MenuItem } from "./menu";
@@ -626,7 +628,7 @@ class Page {
 // C locale "C") has none, and the core's rule then gives the full stop.
 function localeDecimalPoint(): string {
   try {
-    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    const parts = new Intl.NumberFormat(browserLanguage).formatToParts(1.5);
     return parts.find((part) => part.type === "decimal")?.value ?? "";
   } catch {
     return "";
