@@ -17,6 +17,7 @@
 #include "calc/commands.h"
 #include "calc/numberreading.h"
 #include "calc/numberwriting.h"
+#include "calc/solution.h"
 #include "platform/parallelsweep.h"
 #include "platform/workerpool.h"
 
@@ -30,6 +31,20 @@ void BM_actcoeff(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_actcoeff);
+
+// One solution of ten ions by Pitzer's equations, from the text to the texts, as the
+// window, the page and ionetta-cli compute it: seawater's ions and a few more.
+void BM_pitzerSolution(benchmark::State& state) {
+    ionetta::SolutionInput input;
+    input.composition =
+        "0.5 NaCl 0.05 MgCl2 0.01 CaCl2 0.03 Na2SO4 0.01 KBr 0.002 NaHCO3 0.0001 SrCl2 "
+        "0.001 Na2CO3 0.001 LiCl 0.0001 BaCl2";
+    input.equation = ionetta::ActivityEquation::pitzer;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ionetta::computeSolution(input));
+    }
+}
+BENCHMARK(BM_pitzerSolution)->Unit(benchmark::kMicrosecond);
 
 void BM_writeNumberText(benchmark::State& state) {
     ionetta::NumberText text;
