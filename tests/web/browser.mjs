@@ -69,8 +69,13 @@ export function clipboardText() {
 }
 
 // Leaves a known text on the X clipboard, so that a copy that did nothing shows.
+// xclip's process that holds it may take the clipboard after xclip returns: it is
+// waited for, so that it cannot take the clipboard from the browser's copy.
 export function clearClipboard(text = "nothing copied") {
   execFileSync("xclip", ["-i", "-selection", "clipboard"], { input: text, stdio: ["pipe", "ignore", "ignore"] });
+  for (let tries = 0; tries < 100 && clipboardText() !== text; ++tries) {
+    execFileSync("sleep", ["0.02"]);
+  }
 }
 
 // A browser of `engine` with a fresh profile, in `locale` (a key of locales), its

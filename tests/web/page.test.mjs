@@ -127,6 +127,7 @@ function copiedRows(file) {
 // The clipboard's text once a copy changed it from `before`.
 async function copiedText(page, before = "nothing copied") {
   await page.waitFor(() => document.body.dataset.running === "false", [], 60_000);
+  assert.equal(await page.errorBoxText(), null, "the copy was refused");
   for (let waited = 0; waited < 30_000; waited += 100) {
     const text = clipboardText();
     if (text !== null && text !== before) {
