@@ -2,6 +2,7 @@
 #include "calc/programtexts.h"
 
 #include "calc/numberwriting.h"
+#include "calc/pitzer.h"
 #include "calc/solution.h"
 #include "calc/water.h"
 #include "resources/version.h"
@@ -39,6 +40,25 @@ std::vector<std::string> referenceLines() {
         "      J. Am. Chem. Soc., 1943, 65, 1765-1769.",
         "",
     };
+}
+
+std::vector<std::string> pitzerNoticeLines() {
+    std::vector<std::string> lines = {
+        "<<Pitzer parameters>>",
+        "",
+        "The Pitzer parameters are a selection of pitzer.dat of PHREEQC (U.S. Geological Survey),",
+        "each row's numbers unchanged, reformatted as a table by the ionetta developers",
+        "(2026-12-17): this is not the original distribution, which is database/pitzer.dat of",
+        "https://github.com/usgs-coupled/phreeqc3 (commit 8176af0c). The database's notice:",
+        "",
+    };
+    std::string_view rest = pitzerNotice();
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        lines.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return lines;
 }
 
 double plotUsualRangeEnd() {

@@ -503,6 +503,25 @@ std::string compositionHelp(ActivityEquation equation) {
            "left out (CuSO4\u00b75H2O, CaSO4.0.5H2O).";
 }
 
+std::string useIonicStrengthNote(ActivityEquation equation) {
+    const ConcentrationUnit& unit = equationInfo(equation).unit;
+    if (unit.symbol == molarUnit.symbol) {
+        return {};
+    }
+    // The field takes the number as it is; molality and molarity agree only where
+    // the solution is dilute enough that a litre holds about a kilogram of water.
+    return "\u201cUse this ionic strength\u201d puts I in " + std::string(unit.symbol) +
+           " into the main window, which reads it as " + std::string(molarUnit.symbol) +
+           ": nearly the same only in dilute solutions.";
+}
+
+std::string solutionTemperatureHelp(char separator) {
+    return "The temperature of the water, " + writeNumberText(minWaterTemperature, separator) +
+           " to " + writeNumberText(maxWaterTemperature, separator) + " \u00b0C, for the " +
+           std::string(equationInfo(ActivityEquation::pitzer).title) +
+           "; the other equations take A and B from the main window.";
+}
+
 std::array<std::string, 7> solutionIonColumns(ActivityEquation equation) {
     return {"ion",
             "z",

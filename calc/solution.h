@@ -80,6 +80,17 @@ std::string ionicStrengthLabel(ActivityEquation equation);
 std::string compositionHelp(ActivityEquation equation);
 // "ion", "z", "mol/L", "size", "b", "\u03b3", "log\u2081\u2080 \u03b3"
 std::array<std::string, 7> solutionIonColumns(ActivityEquation equation);
+// What "Use this ionic strength" puts into the main window, whose Ionic_Strength is
+// in mol/L, where the equation's unit is another; empty where it is mol/L.
+std::string useIonicStrengthNote(ActivityEquation equation);
+
+// The Solution window's temperature box, which only Pitzer's equations read: its
+// label and the tooltip that says so, with the range the core reads it in.
+inline constexpr std::string_view solutionTemperatureLabel = "Temperature (\u00b0C):";
+// The labels of the results only Pitzer's equations give.
+inline constexpr std::string_view osmoticCoefficientLabel = "Osmotic coefficient (\u03c6):";
+inline constexpr std::string_view waterActivityLabel = "Water activity (a_w):";
+std::string solutionTemperatureHelp(char separator);
 
 // A neutral salt as one cation and one anion of Kielland's table with whole counts
 // that balance their charges: Al2(SO4)3 is 2 Al+3 and 3 SO4-2.

@@ -79,11 +79,17 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
       m_composition(new QLineEdit(this)),
       m_completer(new QCompleter(this)),
       m_equation(new QComboBox(this)),
+      m_temperature(new QLineEdit(this)),
+      m_ionicStrengthLabel(new QLabel(this)),
       m_ionicStrength(new QLineEdit(this)),
+      m_osmoticCoefficient(new QLineEdit(this)),
+      m_waterActivity(new QLineEdit(this)),
+      m_form(new QFormLayout),
       m_ions(newTable(QStringLiteral("ions"),
                       texts(solutionIonColumns(ActivityEquation::extendedDebyeHuckel)), this)),
       m_salts(newTable(QStringLiteral("salts"), texts(solutionSaltColumns), this)),
       m_notes(new QLabel(this)),
+      m_useNote(new QLabel(this)),
       m_copy(new QPushButton(QStringLiteral("&Copy"), this)),
       m_use(new QPushButton(QStringLiteral("&Use this ionic strength"), this)) {
     setObjectName(QStringLiteral("SolutionWindow"));
@@ -91,7 +97,6 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
 
     m_composition->setObjectName(QStringLiteral("composition"));
     m_composition->setPlaceholderText(fromUtf8(compositionExample));
-    m_composition->setToolTip(fromUtf8(compositionHelp(ActivityEquation::extendedDebyeHuckel)));
     QStringList formulas;
     for (const std::string& formula : compositionFormulas()) {
         formulas.append(fromUtf8(formula));
@@ -102,53 +107,92 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     m_equation->setObjectName(QStringLiteral("equation"));
     for (const EquationInfo& info : activityEquations) {
         m_equation->addItem(
-            fromUtf8(info.title),
+            fromUtf8(info.choiceText),
             QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size())));
     }
+    m_temperature->setObjectName(QStringLiteral("temperature"));
+    m_temperature->setText(fromUtf8(SolutionInput().temperature));
+    m_ionicStrengthLabel->setObjectName(QStringLiteral("ionicStrengthLabel"));
+    m_ionicStrengthLabel->setBuddy(m_ionicStrength);
     m_ionicStrength->setObjectName(QStringLiteral("ionicStrength"));
     m_ionicStrength->setReadOnly(true);
+    m_osmoticCoefficient->setObjectName(QStringLiteral("osmoticCoefficient"));
+    m_osmoticCoefficient->setReadOnly(true);
+    m_waterActivity->setObjectName(QStringLiteral("waterActivity"));
+    m_waterActivity->setReadOnly(true);
     m_notes->setObjectName(QStringLiteral("notes"));
     m_notes->setWordWrap(true);
     m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_copy->setObjectName(QStringLiteral("copyButton"));
     m_copy->setToolTip(QStringLiteral("Copies the results as tab-separated text."));
     m_use->setObjectName(QStringLiteral("useButton"));
+    m_useNote->setObjectName(QStringLiteral("useNote"));
+    m_useNote->setWordWrap(true);
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("C&omposition:"), m_composition);
-    form->addRow(QStringLiteral("&Equation:"), m_equation);
-    form->addRow(QStringLiteral("Ionic strength (mol/L):"), m_ionicStrength);
+    m_form->addRow(QStringLiteral("C&omposition:"), m_composition);
+    m_form->addRow(QStringLiteral("&Equation:"), m_equation);
+    m_form->addRow(fromUtf8(solutionTemperatureLabel), m_temperature);
+    m_form->addRow(m_ionicStrengthLabel, m_ionicStrength);
+    m_form->addRow(fromUtf8(osmoticCoefficientLabel), m_osmoticCoefficient);
+    m_form->addRow(fromUtf8(waterActivityLabel), m_waterActivity);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_copy);
     buttons->addStretch();
     buttons->addWidget(m_use);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(m_form);
     layout->addWidget(m_ions, 3);
     layout->addWidget(m_salts, 2);
     layout->addWidget(m_notes);
+    layout->addWidget(m_useNote);
     layout->addLayout(buttons);
 
     connect(m_composition, &QLineEdit::textChanged, this, &SolutionWindow::compute);
     connect(m_composition, &QLineEdit::textEdited, this, &SolutionWindow::offerCompletion);
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             &SolutionWindow::insertCompletion);
-    connect(m_equation, &QComboBox::currentIndexChanged, this, &SolutionWindow::compute);
+    connect(m_equation, &QComboBox::currentIndexChanged, this, &SolutionWindow::equationChanged);
+    connect(m_temperature, &QLineEdit::textChanged, this, &SolutionWindow::compute);
     connect(m_copy, &QPushButton::clicked, this, &SolutionWindow::copyClick);
     connect(m_use, &QPushButton::clicked, this, &SolutionWindow::useClick);
     resize(startSize);
-    compute();
+    equationChanged();
 }
 
 void SolutionWindow::showInFront() {
-    compute();  // A and B may have changed in the main window
+    equationChanged();  // A and B, or the separator, may have changed in the main window
     showInFrontWithFocusIn(m_composition);
+}
+
+ActivityEquation SolutionWindow::equation() const {
+    return findEquation(m_equation->currentData().toString().toStdString())->equation;
+}
+
+// Every text that names the unit, and what the temperature box and Use do, follow
+// the equation chosen.
+void SolutionWindow::equationChanged() {
+    const ActivityEquation chosen = equation();
+    const bool pitzer = chosen == ActivityEquation::pitzer;
+    m_ionicStrengthLabel->setText(fromUtf8(ionicStrengthLabel(chosen)));
+    m_ions->setHorizontalHeaderLabels(texts(solutionIonColumns(chosen)));
+    m_composition->setToolTip(fromUtf8(compositionHelp(chosen)));
+    m_temperature->setEnabled(pitzer);
+    m_temperature->setToolTip(fromUtf8(solutionTemperatureHelp(m_separator())));
+    m_form->setRowVisible(m_osmoticCoefficient, pitzer);
+    m_form->setRowVisible(m_waterActivity, pitzer);
+    const QString useNote = fromUtf8(useIonicStrengthNote(chosen));
+    m_useNote->setText(useNote);
+    m_useNote->setVisible(!useNote.isEmpty());
+    m_use->setToolTip(useNote);
+    compute();
 }
 
 void SolutionWindow::compute() {
     m_ions->setRowCount(0);
     m_salts->setRowCount(0);
     m_ionicStrength->clear();
+    m_osmoticCoefficient->clear();
+    m_waterActivity->clear();
     m_text.clear();
     m_copy->setEnabled(false);
     m_use->setEnabled(false);
@@ -158,15 +202,17 @@ void SolutionWindow::compute() {
     }
     Solution solution;
     try {
-        const auto equation = findEquation(m_equation->currentData().toString().toStdString());
-        solution = computeSolution({m_composition->text().toStdString(), equation->equation,
+        solution = computeSolution({m_composition->text().toStdString(), equation(),
                                     m_fields.paramA->text().toStdString(),
-                                    m_fields.paramB->text().toStdString(), m_separator()});
+                                    m_fields.paramB->text().toStdString(), m_separator(),
+                                    m_temperature->text().toStdString()});
     } catch (const Error& error) {
         showError(errorReportText(error.what()));
         return;
     }
     m_ionicStrength->setText(fromUtf8(solution.ionicStrength));
+    m_osmoticCoefficient->setText(fromUtf8(solution.osmoticCoefficient));
+    m_waterActivity->setText(fromUtf8(solution.waterActivity));
     m_ions->setRowCount(static_cast<int>(solution.ions.size()));
     for (std::size_t row = 0; row < solution.ions.size(); ++row) {
         const SolutionIon& ion = solution.ions[row];

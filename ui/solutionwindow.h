@@ -3,17 +3,21 @@
 
 // The Solution window: a composition typed as a chemist writes it, its ionic
 // strength, every ion's γ and each salt's mean γ± by the chosen equation
-// (calc/solution.h), computed as the user types with the main window's A and B.
-// Owned by the main window like the plot window (ui/ownedwindow.h). "Use this ionic
-// strength" puts the ionic strength into Ionic_Strength as if typed.
+// (calc/solution.h), computed as the user types with the main window's A and B, or
+// by Pitzer's equations in mol/kg at the window's temperature, with φ and a_w.
+// Every text that names the unit follows the chosen equation. Owned by the main
+// window like the plot window (ui/ownedwindow.h). "Use this ionic strength" puts the
+// ionic strength into Ionic_Strength as if typed.
 
 #include <functional>
 #include <string>
 
+#include "calc/solution.h"
 #include "ui/ownedwindow.h"
 
 class QComboBox;
 class QCompleter;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +42,8 @@ public:
     void showInFront();
 
 private:
+    ActivityEquation equation() const;
+    void equationChanged();
     void compute();
     void showError(const QString& message);
     void offerCompletion();
@@ -50,10 +56,16 @@ private:
     QLineEdit* m_composition;
     QCompleter* m_completer;
     QComboBox* m_equation;
+    QLineEdit* m_temperature;
+    QLabel* m_ionicStrengthLabel;
     QLineEdit* m_ionicStrength;
+    QLineEdit* m_osmoticCoefficient;
+    QLineEdit* m_waterActivity;
+    QFormLayout* m_form;
     QTableWidget* m_ions;
     QTableWidget* m_salts;
     QLabel* m_notes;
+    QLabel* m_useNote;
     QPushButton* m_copy;
     QPushButton* m_use;
     QString m_text;  // the tab-separated result that Copy takes

@@ -403,27 +403,45 @@ struct SolutionResult {
 };
 
 SolutionResult solution(const std::string& composition, const std::string& equationName,
-                        const std::string& a, const std::string& b, const std::string& separator) {
+                        const std::string& a, const std::string& b, const std::string& temperature,
+                        const std::string& separator) {
     SolutionResult result;
     result.error =
         runCommand([&] {
             const EquationInfo* equation = findEquation(equationName);
             result.solution = computeSolution(
                 {composition, equation ? equation->equation : ActivityEquation::extendedDebyeHuckel,
-                 a, b, separator.front()});
+                 a, b, separator.front(), temperature});
             result.text = solutionText(result.solution);
         }).error;
     return result;
 }
 
-// The equations the Solution window offers, by --model name and title.
-std::vector<std::string> equations() {
-    std::vector<std::string> names;
+// An equation the Solution window offers, by --model name, with the texts that
+// follow it: every one that names the unit, and whether it reads the temperature.
+struct EquationTexts {
+    std::string name;
+    std::string choice;
+    std::string help;
+    std::string ionicStrengthLabel;
+    std::vector<std::string> ionColumns;
+    std::string useNote;
+    bool takesTemperature;
+};
+
+std::vector<EquationTexts> equations() {
+    std::vector<EquationTexts> list;
     for (const EquationInfo& info : activityEquations) {
-        names.emplace_back(info.name);
-        names.emplace_back(info.title);
+        const auto ionColumns = solutionIonColumns(info.equation);
+        list.push_back({std::string(info.name),
+                        std::string(info.choiceText),
+                        compositionHelp(info.equation),
+                        ionicStrengthLabel(info.equation),
+                        {ionColumns.begin(), ionColumns.end()},
+                        useIonicStrengthNote(info.equation),
+                        info.equation == ActivityEquation::pitzer});
     }
-    return names;
+    return list;
 }
 
 // The formulas the composition box offers for the word before the cursor: those it
@@ -449,18 +467,23 @@ std::vector<std::string> formulasFor(const std::string& word, const std::string&
 struct SolutionTexts {
     std::string example;
     std::string prompt;
-    std::string help;
-    std::vector<std::string> ionColumns;
     std::vector<std::string> saltColumns;
+    std::string temperatureLabel;
+    std::string temperatureHelp;
+    std::string startTemperature;
+    std::string osmoticCoefficientLabel;
+    std::string waterActivityLabel;
 };
 
-SolutionTexts solutionTexts() {
-    const auto ionColumns = solutionIonColumns(ActivityEquation::extendedDebyeHuckel);
+SolutionTexts solutionTexts(const std::string& separator) {
     return {std::string(compositionExample),
             std::string(compositionPrompt),
-            compositionHelp(ActivityEquation::extendedDebyeHuckel),
-            {ionColumns.begin(), ionColumns.end()},
-            {solutionSaltColumns.begin(), solutionSaltColumns.end()}};
+            {solutionSaltColumns.begin(), solutionSaltColumns.end()},
+            std::string(solutionTemperatureLabel),
+            solutionTemperatureHelp(separator.front()),
+            SolutionInput().temperature,
+            std::string(osmoticCoefficientLabel),
+            std::string(waterActivityLabel)};
 }
 
 }  // namespace ionetta::web
@@ -499,9 +522,21 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     value_object<SolutionTexts>("SolutionTexts")
         .field("example", &SolutionTexts::example)
         .field("prompt", &SolutionTexts::prompt)
-        .field("help", &SolutionTexts::help)
-        .field("ionColumns", &SolutionTexts::ionColumns)
-        .field("saltColumns", &SolutionTexts::saltColumns);
+        .field("saltColumns", &SolutionTexts::saltColumns)
+        .field("temperatureLabel", &SolutionTexts::temperatureLabel)
+        .field("temperatureHelp", &SolutionTexts::temperatureHelp)
+        .field("startTemperature", &SolutionTexts::startTemperature)
+        .field("osmoticCoefficientLabel", &SolutionTexts::osmoticCoefficientLabel)
+        .field("waterActivityLabel", &SolutionTexts::waterActivityLabel);
+    register_vector<EquationTexts>("EquationTextsVector");
+    value_object<EquationTexts>("EquationTexts")
+        .field("name", &EquationTexts::name)
+        .field("choice", &EquationTexts::choice)
+        .field("help", &EquationTexts::help)
+        .field("ionicStrengthLabel", &EquationTexts::ionicStrengthLabel)
+        .field("ionColumns", &EquationTexts::ionColumns)
+        .field("useNote", &EquationTexts::useNote)
+        .field("takesTemperature", &EquationTexts::takesTemperature);
     value_object<ChargeGroup>("ChargeGroup")
         .field("charge", &ChargeGroup::charge)
         .field("title", &ChargeGroup::title);
@@ -540,6 +575,8 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     value_object<Solution>("Solution")
         .field("heading", &Solution::heading)
         .field("ionicStrength", &Solution::ionicStrength)
+        .field("osmoticCoefficient", &Solution::osmoticCoefficient)
+        .field("waterActivity", &Solution::waterActivity)
         .field("ions", &Solution::ions)
         .field("salts", &Solution::salts)
         .field("notes", &Solution::notes);
@@ -576,6 +613,7 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     function("waterTemperatures", &waterTemperatures);
     function("aboutLines", &aboutLines);
     function("referenceLines", &referenceLines);
+    function("pitzerNoticeLines", &pitzerNoticeLines);
     function("solution", &solution);
     function("equations", &equations);
     function("formulasFor", &formulasFor);

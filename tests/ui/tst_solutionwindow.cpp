@@ -33,6 +33,9 @@ private slots:
     void equationsAndRangeNotes_data();
     void equationsAndRangeNotes();
     void errorsShowInTheWindow();
+    void everyUnitTextFollowsTheEquation_data();
+    void everyUnitTextFollowsTheEquation();
+    void pitzerShowsPhiAndWaterActivityAtTheTemperature();
     void completesFormulas();
     void copyGivesTheTabSeparatedResult();
     void oneWindowEscapeCloses();
@@ -188,6 +191,131 @@ void SolutionWindowTest::errorsShowInTheWindow() {
     typeComposition(window, QStringLiteral("0.01 NaCl"));
     QCOMPARE(child<QLabel>(window, "notes")->text(),
              QStringLiteral("'abc' is not a valid number."));
+}
+
+void SolutionWindowTest::everyUnitTextFollowsTheEquation_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("unitWords");
+    QTest::addColumn<QString>("otherUnit");
+    QTest::addColumn<QString>("rangeEnd");
+    QTest::newRow("to Pitzer") << "extended Debye-Huckel equation"
+                               << "Pitzer (mol/kg)"
+                               << "mol/kg"
+                               << "mol/kg of water"
+                               << "mol/L"
+                               << "about 6 mol/kg";
+    QTest::newRow("back from Pitzer") << "Pitzer (mol/kg)"
+                                      << "extended Debye-Huckel equation"
+                                      << "mol/L"
+                                      << "mol/L"
+                                      << "mol/kg"
+                                      << "about 0.1 mol/L";
+}
+
+// The equation is changed after a composition was typed: the label, the column
+// title, the help, an error and the range note all say the new unit.
+void SolutionWindowTest::everyUnitTextFollowsTheEquation() {
+    QFETCH(QString, from);
+    QFETCH(QString, equation);
+    QFETCH(QString, unit);
+    QFETCH(QString, unitWords);
+    QFETCH(QString, otherUnit);
+    QFETCH(QString, rangeEnd);
+    const bool pitzer = unit == QStringLiteral("mol/kg");
+    QWidget* window = openSolution();
+    auto* choice = child<QComboBox>(window, "equation");
+    choice->setCurrentIndex(choice->findText(from));
+    QVERIFY(choice->currentIndex() >= 0);
+    typeComposition(window, QStringLiteral("7 NaCl"));
+    choice->setCurrentIndex(choice->findText(equation));
+    QVERIFY(choice->currentIndex() >= 0);
+
+    QCOMPARE(child<QLabel>(window, "ionicStrengthLabel")->text(),
+             QStringLiteral("Ionic strength (%1):").arg(unit));
+    QCOMPARE(child<QTableWidget>(window, "ions")->horizontalHeaderItem(2)->text(), unit);
+    const QString help = child<QLineEdit>(window, "composition")->toolTip();
+    QVERIFY2(help.contains(QStringLiteral(" in %1,").arg(unitWords)), qPrintable(help));
+    const QString notes = child<QLabel>(window, "notes")->text();
+    QVERIFY2(notes.contains(QStringLiteral("beyond the usual range")) && notes.contains(rangeEnd),
+             qPrintable(notes));
+    QVERIFY2(!notes.contains(otherUnit), qPrintable(notes));
+
+    // Only Pitzer's equations read the temperature and give phi and a_w; only there
+    // is the ionic strength Use puts into the main window in another unit.
+    auto* temperature = child<QLineEdit>(window, "temperature");
+    QCOMPARE(temperature->isEnabled(), pitzer);
+    QVERIFY(temperature->toolTip().contains(QStringLiteral("Pitzer")));
+    QCOMPARE(child<QLineEdit>(window, "osmoticCoefficient")->isVisibleTo(window), pitzer);
+    QCOMPARE(child<QLineEdit>(window, "waterActivity")->isVisibleTo(window), pitzer);
+    auto* useNote = child<QLabel>(window, "useNote");
+    QCOMPARE(useNote->isVisibleTo(window), pitzer);
+    if (pitzer) {
+        QVERIFY2(useNote->text().contains(QStringLiteral("mol/kg")) &&
+                     useNote->text().contains(QStringLiteral("mol/L")),
+                 qPrintable(useNote->text()));
+    }
+
+    typeComposition(window, QStringLiteral("NaCl"));
+    QCOMPARE(
+        child<QLabel>(window, "notes")->text(),
+        QStringLiteral("the term 'NaCl': a term begins with its concentration in %1.").arg(unit));
+}
+
+// 3 mol/kg NaCl with 1 mol/kg CaCl2, the brine of a geochemist, at 25 and 60 degrees,
+// as ionetta-cli --model pitzer [--temperature 60] solution gives it.
+void SolutionWindowTest::pitzerShowsPhiAndWaterActivityAtTheTemperature() {
+    QWidget* window = openSolution();
+    auto* choice = child<QComboBox>(window, "equation");
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Pitzer (mol/kg)")));
+    typeComposition(window, QStringLiteral("3 NaCl 1 CaCl2"));
+    auto* temperature = child<QLineEdit>(window, "temperature");
+    QCOMPARE(temperature->text(), QStringLiteral("25"));
+    auto* ions = child<QTableWidget>(window, "ions");
+    QCOMPARE(child<QLineEdit>(window, "ionicStrength")->text(), QStringLiteral("6.00000000"));
+    QCOMPARE(child<QLineEdit>(window, "osmoticCoefficient")->text(), QStringLiteral("1.3150"));
+    QCOMPARE(child<QLineEdit>(window, "waterActivity")->text(), QStringLiteral("0.8080"));
+    QCOMPARE(cell(ions, 0, 0), QStringLiteral("Na+"));
+    QCOMPARE(cell(ions, 0, 5), QStringLiteral("0.7749"));
+    QTest::mouseClick(child<QPushButton>(window, "copyButton"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral(
+                 "# Pitzer equations (pitzer); 25 degrees Celsius, A-phi 0.39145; parameters of "
+                 "pitzer.dat of PHREEQC (U.S. Geological Survey), Harvie-Moller-Weare form; "
+                 "concentrations in mol/kg of water\n"
+                 "ionic strength\t6.00000000\n"
+                 "osmotic coefficient\t1.3150\n"
+                 "water activity\t0.8080\n"
+                 "ion\tz\tmol/kg\tsize\tb\tgamma\tlog10 gamma\n"
+                 "Na+\t1\t3\t\t\t0.7749\t-0.1108\n"
+                 "Cl-\t-1\t5\t\t\t1.209\t0.0824\n"
+                 "Ca+2\t2\t1\t\t\t0.5187\t-0.2851\n"
+                 "salt\tmean gamma\n"
+                 "NaCl\t0.9679\n"
+                 "CaCl2\t0.9119\n"));
+
+    temperature->setFocus(Qt::TabFocusReason);
+    temperature->selectAll();
+    QTest::keyClicks(temperature, QStringLiteral("60"));
+    QCOMPARE(child<QLineEdit>(window, "osmoticCoefficient")->text(), QStringLiteral("1.2910"));
+    QCOMPARE(child<QLineEdit>(window, "waterActivity")->text(), QStringLiteral("0.8111"));
+    QCOMPARE(cell(ions, 0, 5), QStringLiteral("0.7857"));
+    QVERIFY(child<QLabel>(window, "notes")->text().contains(QStringLiteral("60")));
+
+    // The molal ionic strength goes to the main window as its number.
+    QTest::mouseClick(child<QPushButton>(window, "useButton"), Qt::LeftButton);
+    QCOMPARE(form().Ionic_Strength->text(), QStringLiteral("6.00000000"));
+
+    temperature->selectAll();
+    QTest::keyClicks(temperature, QStringLiteral("150"));
+    QCOMPARE(child<QLabel>(window, "notes")->text(),
+             QStringLiteral(
+                 "'150' is outside 0 to 100 degrees Celsius, where A and B of water are known."));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(ions->rowCount(), 0);
+    QVERIFY(child<QLineEdit>(window, "osmoticCoefficient")->text().isEmpty());
+    QVERIFY(!child<QPushButton>(window, "useButton")->isEnabled());
 }
 
 void SolutionWindowTest::completesFormulas() {

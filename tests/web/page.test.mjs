@@ -479,6 +479,91 @@ for (const engine of engines) {
       assert.equal(await page.fieldText("activity_coeff"), calcium[5]);
     });
 
+    test("the Solution window's Pitzer equations say mol/kg everywhere and give ionetta-cli's phi, a_w and ions at the temperature typed", async () => {
+      await page.reload();
+      await page.click("#Ionic_Strength", { button: "right" });
+      await page.waitForSelector("#fromSolution");
+      await page.click("#fromSolution");
+      await page.waitForSelector("#SolutionWindow[open]");
+      assert.equal(await page.text('label[for="ionicStrength"]'), "Ionic strength (mol/L):");
+      assert.equal(await page.evaluate(() => document.querySelector("#temperature").disabled), true);
+      // The equation chosen from the keyboard, as a person picks from a list.
+      await page.typeInto("composition", "3 NaCl 1 CaCl2");
+      await page.press("Tab");
+      assert.equal(await page.activeId(), "equation");
+      await page.type("P");
+      await page.waitFor(() => document.querySelector('label[for="ionicStrength"]').textContent.includes("mol/kg"));
+      assert.equal(await page.evaluate(() => document.querySelector("#equation").selectedOptions[0].text), "Pitzer (mol/kg)");
+      assert.equal(await page.text('label[for="ionicStrength"]'), "Ionic strength (mol/kg):");
+      assert.equal(await page.text("#ions th:nth-child(3)"), "mol/kg");
+      assert.match(await page.evaluate(() => document.querySelector("#composition").title), / in mol\/kg of water,/);
+      const useNote = await page.text("#useNote");
+      assert.ok(useNote.includes("mol/kg") && useNote.includes("mol/L"), useNote);
+      assert.equal(await page.evaluate(() => document.querySelector("#temperature").disabled), false);
+      assert.equal(await page.fieldText("temperature"), "25");
+
+      const shown = async () =>
+        page.evaluate(() => ({
+          ionicStrength: document.querySelector("#ionicStrength").value,
+          phi: document.querySelector("#osmoticCoefficient").value,
+          waterActivity: document.querySelector("#waterActivity").value,
+          ions: [...document.querySelectorAll("#ions tbody tr")].map((row) => [...row.cells].map((cell) => cell.textContent).join("\t")),
+          notes: document.querySelector("#notes").textContent,
+        }));
+      const cliSolution = (temperature) => {
+        const lines = execFileSync(cli, ["--model", "pitzer", "--temperature", temperature, "solution", "3", "NaCl", "1", "CaCl2"], {
+          encoding: "utf8",
+        }).split("\n");
+        const value = (name) => lines.find((line) => line.startsWith(`${name}\t`)).split("\t")[1];
+        const header = lines.findIndex((line) => line.startsWith("ion\t"));
+        assert.equal(lines[header], "ion\tz\tmol/kg\tsize\tb\tgamma\tlog10 gamma");
+        return {
+          ionicStrength: value("ionic strength"),
+          phi: value("osmotic coefficient"),
+          waterActivity: value("water activity"),
+          ions: lines.slice(header + 1, lines.indexOf("salt\tmean gamma")),
+          notes: lines.filter((line) => line.startsWith("# ")).map((line) => line.slice(2)).join("\n"),
+        };
+      };
+      await page.waitFor(() => document.querySelector("#osmoticCoefficient").value !== "");
+      const at25 = cliSolution("25");
+      assert.deepEqual(await shown(), at25);
+      clearClipboard();
+      await page.click("#copyButton");
+      assert.equal(
+        await copiedText(page),
+        execFileSync(cli, ["--model", "pitzer", "solution", "3", "NaCl", "1", "CaCl2"], { encoding: "utf8" }),
+      );
+
+      await page.typeInto("temperature", "60");
+      await page.waitFor((phi) => document.querySelector("#osmoticCoefficient").value !== phi && document.querySelector("#osmoticCoefficient").value !== "", [at25.phi]);
+      const at60 = cliSolution("60");
+      assert.notDeepEqual(at60.ions, at25.ions);
+      assert.deepEqual(await shown(), at60);
+
+      await page.typeInto("temperature", "150");
+      await page.waitFor(() => document.querySelector("#notes").classList.contains("error"));
+      const refused = spawnSync(cli, ["--model", "pitzer", "--temperature", "150", "solution", "3", "NaCl"], { encoding: "utf8" });
+      assert.notEqual(refused.status, 0);
+      const message = refused.stderr.trim().split("\n")[0].replace(/^ionetta-cli: (--[a-z-]+: )?/, "");
+      // As the window reports any error: the message with its full stop.
+      assert.equal(await page.text("#notes"), `${message}.`);
+      assert.equal(await page.evaluate(() => document.querySelector("#useButton").disabled), true);
+      await page.screenshot(join(screenshots, `${engine}-solution-pitzer.png`));
+      assert.deepEqual(await accessibilityViolations(page), []);
+
+      // Back to the first equation: mol/L again, the temperature box idle.
+      await page.click("#composition");
+      await page.press("Tab");
+      await page.type("e");
+      await page.waitFor(() => document.querySelector('label[for="ionicStrength"]').textContent.includes("mol/L"));
+      assert.equal(await page.text("#ions th:nth-child(3)"), "mol/L");
+      assert.equal(await page.evaluate(() => document.querySelector("#temperature").disabled), true);
+      assert.equal(await page.evaluate(() => document.querySelector("#useNote").hidden), true);
+      await page.typeInto("temperature", "25");
+      await page.click("#SolutionWindow .close");
+    });
+
     test("About and References show their texts", async () => {
       await page.reload();
       await page.click("#About1");
@@ -491,6 +576,12 @@ for (const engine of engines) {
       await page.waitForSelector("#Form3[open]");
       const references = await page.evaluate(() => document.querySelector("#Form3 textarea").value.split("\n"));
       assert.equal(references[4], "     J. Am. Chem. Soc., 1937, 59, 1675-1678.");
+      // The U.S. Geological Survey's notice of the Pitzer parameters' database goes with
+      // the page, whole, under the references.
+      const notice = readFileSync("data/pitzer-NOTICE.txt", "utf8").trimEnd();
+      const shownText = references.join("\n");
+      assert.ok(shownText.indexOf("<<Pitzer parameters>>") > shownText.indexOf("1765-1769"));
+      assert.ok(shownText.includes(notice), shownText);
       await page.press("Escape");
     });
 

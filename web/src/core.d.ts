@@ -54,6 +54,8 @@ interface CoreCalculator {
 interface CoreSolution {
   heading: string;
   ionicStrength: string;
+  osmoticCoefficient: string; // empty but for Pitzer's equations
+  waterActivity: string;
   ions: CoreVector<{
     formula: string;
     charge: string;
@@ -73,16 +75,28 @@ interface CoreModule {
     equation: string,
     a: string,
     b: string,
+    temperature: string,
     separator: string,
   ): { solution: CoreSolution; text: string; error: string };
-  equations(): CoreVector<string>;
+  equations(): CoreVector<{
+    name: string;
+    choice: string;
+    help: string;
+    ionicStrengthLabel: string;
+    ionColumns: CoreVector<string>;
+    useNote: string;
+    takesTemperature: boolean;
+  }>;
   formulasFor(word: string, separator: string): CoreVector<string>;
-  solutionTexts(): {
+  solutionTexts(separator: string): {
     example: string;
     prompt: string;
-    help: string;
-    ionColumns: CoreVector<string>;
     saltColumns: CoreVector<string>;
+    temperatureLabel: string;
+    temperatureHelp: string;
+    startTemperature: string;
+    osmoticCoefficientLabel: string;
+    waterActivityLabel: string;
   };
   Calculator: new (separator: string) => CoreCalculator;
   separatorFor(localePoint: string): string;
@@ -93,6 +107,7 @@ interface CoreModule {
   waterTemperatures(): CoreVector<number>;
   aboutLines(): CoreVector<string>;
   referenceLines(): CoreVector<string>;
+  pitzerNoticeLines(): CoreVector<string>;
   waterTexts(celsius: number, separator: string): { a: string; b: string; error: string };
   waterTextsAt(temperature: string, separator: string): { a: string; b: string; error: string };
   pageTexts(separator: string): import("./protocol").PageTexts;

@@ -11,7 +11,18 @@ import { ResultsGrid } from "./grid";
 import { PopupMenu, type MenuItem } from "./menu";
 import { PlotWindow } from "./plot";
 import { SolutionWindow } from "./solution";
-import type { CellBlock, Failure, IonItem, PageTexts, Reply, Request, SolutionTexts, Texts, WaterItem } from "./protocol";
+import type {
+  CellBlock,
+  EquationTexts,
+  Failure,
+  IonItem,
+  PageTexts,
+  Reply,
+  Request,
+  SolutionTexts,
+  Texts,
+  WaterItem,
+} from "./protocol";
 import { TextWindow } from "./textwindow";
 
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
@@ -54,8 +65,17 @@ class Page {
   private grid: ResultsGrid;
   private plotWindow: PlotWindow | null = null;
   private solutionWindow: SolutionWindow | null = null;
-  private equations: Array<{ name: string; title: string }> = [];
-  private solutionTexts: SolutionTexts = { example: "", prompt: "", help: "", ionColumns: [], saltColumns: [] };
+  private equations: EquationTexts[] = [];
+  private solutionTexts: SolutionTexts = {
+    example: "",
+    prompt: "",
+    saltColumns: [],
+    temperatureLabel: "",
+    temperatureHelp: "",
+    startTemperature: "",
+    osmoticCoefficientLabel: "",
+    waterActivityLabel: "",
+  };
   private about: TextWindow | null = null;
   private references: TextWindow | null = null;
   private fieldNames: string[] = [];
@@ -381,8 +401,8 @@ class Page {
           }
         }),
       texts: this.solutionTexts,
-      compute: (composition, equation, answer) =>
-        this.request({ kind: "solution", composition, equation, texts: this.texts() }, (reply) => {
+      compute: (composition, equation, temperature, answer) =>
+        this.request({ kind: "solution", composition, equation, temperature, texts: this.texts() }, (reply) => {
           if (reply.kind === "solution") {
             answer(reply.result);
           }

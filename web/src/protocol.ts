@@ -23,6 +23,8 @@ export interface IonItem {
 export interface SolutionResult {
   heading: string;
   ionicStrength: string;
+  osmoticCoefficient: string; // φ and a_w: Pitzer's equations only
+  waterActivity: string;
   ions: string[][]; // formula, z, mol/L, size, b, γ, log₁₀ γ
   salts: string[][]; // salt, mean γ±
   notes: string[];
@@ -34,9 +36,23 @@ export interface SolutionResult {
 export interface SolutionTexts {
   example: string; // the composition box's placeholder
   prompt: string; // the note while the box is empty
-  help: string; // the composition box's tooltip
-  ionColumns: string[];
   saltColumns: string[];
+  temperatureLabel: string; // the temperature box, which only Pitzer's equations read
+  temperatureHelp: string;
+  startTemperature: string;
+  osmoticCoefficientLabel: string;
+  waterActivityLabel: string;
+}
+
+// An equation the Solution window offers, with every text that names its unit.
+export interface EquationTexts {
+  name: string; // as --model takes it
+  choice: string; // "Pitzer (mol/kg)"
+  help: string; // the composition box's tooltip
+  ionicStrengthLabel: string;
+  ionColumns: string[];
+  useNote: string; // what "Use this ionic strength" puts into the main window; empty for mol/L
+  takesTemperature: boolean;
 }
 
 // The texts of the page's own services and of its plot, from the core.
@@ -82,7 +98,7 @@ export type Request =
   | { kind: "water"; celsius: number; temperature?: undefined }
   | { kind: "water"; temperature: string; celsius?: undefined }
   | { kind: "plotAvailable" }
-  | { kind: "solution"; composition: string; equation: string; texts: Texts }
+  | { kind: "solution"; composition: string; equation: string; temperature: string; texts: Texts }
   | { kind: "formulas"; word: string };
 
 export type Reply =
@@ -95,7 +111,7 @@ export type Reply =
       ionGroups: Array<{ charge: number; title: string }>; // the Ion menu's submenus in order
       ionNote: string; // the line under the Ion menu
       water: WaterItem[];
-      equations: Array<{ name: string; title: string }>;
+      equations: EquationTexts[];
       about: string[]; // the About window's lines
       references: string[]; // the References window's lines
       solutionTexts: SolutionTexts;

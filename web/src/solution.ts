@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Solution window: a composition typed as a chemist writes it, its ionic strength,
 // every ion's γ and each salt's mean γ± by the chosen equation, computed by the core
-// (calc/solution) as the user types, with the main window's A and B. "Use this ionic
+// (calc/solution) as the user types, with the main window's A and B, or by Pitzer's
+// equations in mol/kg at the window's temperature, with φ and a_w. Every text that
+// names the unit follows the chosen equation, as the core forms it. "Use this ionic
 // strength" puts the ionic strength into Ionic_Strength as if typed.
 
-import type { SolutionResult, SolutionTexts } from "./protocol";
+import type { EquationTexts, SolutionResult, SolutionTexts } from "./protocol";
 import { FloatingWindow } from "./textwindow";
 
 export interface SolutionHost {
-  equations: Array<{ name: string; title: string }>;
+  equations: EquationTexts[];
   // The core's formulas that complete the word being typed.
   formulasFor(word: string, answer: (formulas: string[]) => void): void;
   texts: SolutionTexts;
-  compute(composition: string, equation: string, answer: (result: SolutionResult) => void): void;
+  compute(composition: string, equation: string, temperature: string, answer: (result: SolutionResult) => void): void;
   copy(text: string): void;
   useIonicStrength(text: string): void;
 }
@@ -20,10 +22,16 @@ export interface SolutionHost {
 export class SolutionWindow extends FloatingWindow {
   private readonly composition: HTMLInputElement;
   private readonly equation: HTMLSelectElement;
+  private readonly temperature: HTMLInputElement;
+  private readonly ionicStrengthLabel: HTMLLabelElement;
   private readonly ionicStrength: HTMLInputElement;
+  private readonly osmoticCoefficient: HTMLInputElement;
+  private readonly waterActivity: HTMLInputElement;
   private readonly ions: HTMLTableSectionElement;
+  private readonly ionHeaders: HTMLTableCellElement[];
   private readonly salts: HTMLTableSectionElement;
   private readonly notes: HTMLElement;
+  private readonly useNote: HTMLElement;
   private readonly copyButton: HTMLButtonElement;
   private readonly useButton: HTMLButtonElement;
   private readonly completions: HTMLDataListElement;
@@ -46,18 +54,29 @@ export class SolutionWindow extends FloatingWindow {
     this.completions.id = "compositionFormulas";
     this.composition.setAttribute("list", this.completions.id);
     form.append(this.completions);
-    this.composition.title = host.texts.help;
     this.equation = this.addRow(form, "Equation:", document.createElement("select"), "equation");
-    for (const { name, title } of host.equations) {
-      this.equation.add(new Option(title, name));
+    for (const { name, choice } of host.equations) {
+      this.equation.add(new Option(choice, name));
     }
-    this.ionicStrength = this.addRow(form, "Ionic strength (mol/L):", document.createElement("input"), "ionicStrength");
+    this.temperature = this.addRow(form, host.texts.temperatureLabel, document.createElement("input"), "temperature");
+    this.temperature.value = host.texts.startTemperature;
+    this.temperature.title = host.texts.temperatureHelp;
+    this.ionicStrength = this.addRow(form, "", document.createElement("input"), "ionicStrength");
     this.ionicStrength.readOnly = true;
-    this.ions = this.addTable("ions", host.texts.ionColumns);
+    this.ionicStrengthLabel = labelOf(this.ionicStrength);
+    this.osmoticCoefficient = this.addRow(form, host.texts.osmoticCoefficientLabel, document.createElement("input"), "osmoticCoefficient");
+    this.osmoticCoefficient.readOnly = true;
+    this.waterActivity = this.addRow(form, host.texts.waterActivityLabel, document.createElement("input"), "waterActivity");
+    this.waterActivity.readOnly = true;
+    this.ions = this.addTable("ions", host.equations[0]?.ionColumns ?? []);
+    this.ionHeaders = Array.from(this.ions.parentElement?.querySelectorAll("th") ?? []);
     this.salts = this.addTable("salts", host.texts.saltColumns);
     this.notes = document.createElement("div");
     this.notes.id = "notes";
     this.notes.className = "notes";
+    this.useNote = document.createElement("div");
+    this.useNote.id = "useNote";
+    this.useNote.className = "notes";
     const buttons = document.createElement("div");
     buttons.className = "solution-buttons";
     this.copyButton = button("copyButton", "Copy", () => host.copy(this.text));
@@ -65,12 +84,37 @@ export class SolutionWindow extends FloatingWindow {
     this.useButton = button("useButton", "Use this ionic strength", () => host.useIonicStrength(this.ionicStrength.value));
     buttons.append(this.copyButton, this.useButton);
     this.client.prepend(form);
-    this.client.append(this.notes, buttons);
+    this.client.append(this.notes, this.useNote, buttons);
     this.composition.addEventListener("input", () => {
       this.offerFormulas();
       this.compute();
     });
-    this.equation.addEventListener("change", () => this.compute());
+    this.equation.addEventListener("change", () => this.equationChanged());
+    this.temperature.addEventListener("input", () => this.compute());
+    this.equationChanged();
+  }
+
+  // Every text that names the unit, and what the temperature box and Use do, follow
+  // the equation chosen.
+  private equationChanged(): void {
+    const texts = this.host.equations.find(({ name }) => name === this.equation.value);
+    if (texts === undefined) {
+      return;
+    }
+    this.ionicStrengthLabel.textContent = texts.ionicStrengthLabel;
+    texts.ionColumns.forEach((title, column) => {
+      this.ionHeaders[column].textContent = title;
+    });
+    this.composition.title = texts.help;
+    this.temperature.disabled = !texts.takesTemperature;
+    for (const box of [this.osmoticCoefficient, this.waterActivity]) {
+      box.hidden = !texts.takesTemperature;
+      labelOf(box).hidden = !texts.takesTemperature;
+    }
+    this.useNote.textContent = texts.useNote;
+    this.useNote.hidden = texts.useNote === "";
+    this.useButton.title = texts.useNote;
+    this.compute();
   }
 
   // A and B may have changed in the main window.
@@ -96,12 +140,22 @@ export class SolutionWindow extends FloatingWindow {
 
   private compute(): void {
     const asked = ++this.asked;
-    this.show({ heading: "", ionicStrength: "", ions: [], salts: [], notes: [], text: "", error: "" });
+    this.show({
+      heading: "",
+      ionicStrength: "",
+      osmoticCoefficient: "",
+      waterActivity: "",
+      ions: [],
+      salts: [],
+      notes: [],
+      text: "",
+      error: "",
+    });
     if (this.composition.value.trim() === "") {
       this.notes.textContent = this.host.texts.prompt;
       return;
     }
-    this.host.compute(this.composition.value, this.equation.value, (result) => {
+    this.host.compute(this.composition.value, this.equation.value, this.temperature.value, (result) => {
       if (asked === this.asked) {
         this.show(result);
       }
@@ -110,6 +164,8 @@ export class SolutionWindow extends FloatingWindow {
 
   private show(result: SolutionResult): void {
     this.ionicStrength.value = result.ionicStrength;
+    this.osmoticCoefficient.value = result.osmoticCoefficient;
+    this.waterActivity.value = result.waterActivity;
     fillRows(this.ions, result.ions);
     fillRows(this.salts, result.salts);
     this.notes.classList.toggle("error", result.error !== "");
@@ -143,6 +199,14 @@ export class SolutionWindow extends FloatingWindow {
     this.client.append(table);
     return body;
   }
+}
+
+function labelOf(control: HTMLElement): HTMLLabelElement {
+  const label = control.previousElementSibling;
+  if (!(label instanceof HTMLLabelElement)) {
+    throw new Error(`no label before ${control.id}`);
+  }
+  return label;
 }
 
 function fillRows(body: HTMLTableSectionElement, rows: string[][]): void {

@@ -4,7 +4,18 @@
 // sweep runs as slices of points between which the Worker reads its messages, so
 // that Cancel ends it where it stands.
 
-import type { CellBlock, Failure, Reply, Request, SolutionResult, SolutionTexts, TableShape, Texts, WaterItem } from "./protocol";
+import type {
+  CellBlock,
+  EquationTexts,
+  Failure,
+  Reply,
+  Request,
+  SolutionResult,
+  SolutionTexts,
+  TableShape,
+  Texts,
+  WaterItem,
+} from "./protocol";
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 let core: CoreModule;
@@ -237,9 +248,9 @@ function plot(texts: Texts, columns: number): void {
   );
 }
 
-function solutionTexts(): SolutionTexts {
-  const texts = core.solutionTexts();
-  return { ...texts, ionColumns: vectorToArray(texts.ionColumns), saltColumns: vectorToArray(texts.saltColumns) };
+function solutionTexts(separator: string): SolutionTexts {
+  const texts = core.solutionTexts(separator);
+  return { ...texts, saltColumns: vectorToArray(texts.saltColumns) };
 }
 
 // The Water menu's temperatures, as the core tabulates them.
@@ -252,21 +263,18 @@ function waterTable(separator: string): WaterItem[] {
   return items;
 }
 
-function equationList(): Array<{ name: string; title: string }> {
-  const words = vectorToArray(core.equations());
-  const list = [];
-  for (let i = 0; i + 1 < words.length; i += 2) {
-    list.push({ name: words[i], title: words[i + 1] });
-  }
-  return list;
+function equationList(): EquationTexts[] {
+  return vectorToArray(core.equations()).map((texts) => ({ ...texts, ionColumns: vectorToArray(texts.ionColumns) }));
 }
 
-function solution(composition: string, equation: string, texts: Texts): SolutionResult {
-  const found = core.solution(composition, equation, texts.ParamA, texts.ParamB, calculator.separator());
+function solution(composition: string, equation: string, temperature: string, texts: Texts): SolutionResult {
+  const found = core.solution(composition, equation, texts.ParamA, texts.ParamB, temperature, calculator.separator());
   const result = found.solution;
   return {
     heading: result.heading,
     ionicStrength: result.ionicStrength,
+    osmoticCoefficient: result.osmoticCoefficient,
+    waterActivity: result.waterActivity,
     ions: vectorToArray(result.ions).map((ion) => [
       ion.formula,
       ion.charge,
@@ -302,8 +310,9 @@ async function handle(request: Request): Promise<void> {
         water: waterTable(separator),
         equations: equationList(),
         about: vectorToArray(core.aboutLines()),
-        references: vectorToArray(core.referenceLines()),
-        solutionTexts: solutionTexts(),
+        // The Pitzer parameters' notice goes with the page, under the references.
+        references: [...vectorToArray(core.referenceLines()), ...vectorToArray(core.pitzerNoticeLines())],
+        solutionTexts: solutionTexts(separator),
         pageTexts: core.pageTexts(separator),
         table: tableShape(),
       });
@@ -348,7 +357,7 @@ async function handle(request: Request): Promise<void> {
       post({ kind: "plotAvailable", available: calculator.hasPlotPoint() });
       return;
     case "solution":
-      post({ kind: "solution", result: solution(request.composition, request.equation, request.texts) });
+      post({ kind: "solution", result: solution(request.composition, request.equation, request.temperature, request.texts) });
       return;
     case "formulas":
       post({ kind: "formulas", formulas: vectorToArray(core.formulasFor(request.word, calculator.separator())) });
