@@ -841,9 +841,8 @@ void computeDebyeHuckel(const SolutionInput& input, double a, double b,
         minusLog10Of[amount.ion] = coefficient.minusLog10;
         solution.ions.push_back(std::move(coefficient.texts));
     }
-    addSalts(composition, solution, [&](const CompositionTerm& salt) {
-        return meanGamma(salt, minusLog10Of, separator);
-    });
+    addSalts(composition, solution,
+             [&](const CompositionTerm& salt) { return meanGamma(salt, minusLog10Of, separator); });
 }
 
 }  // namespace
