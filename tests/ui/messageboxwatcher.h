@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -33,6 +35,37 @@ inline SeenMessageBox runAndCloseMessageBox(const std::function<void()>& action)
                 box->icon(), box->standardButtons(), box->windowModality()};
         poll.stop();
         box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    action();
+    poll.stop();
+    return seen;
+}
+
+// What a long command's progress dialog showed before the test pressed its Cancel,
+// and whether any error box came up meanwhile.
+struct CancelledProgress {
+    QString caption;
+    QString label;
+    bool errorShown = false;
+};
+
+// Runs an action that shows the progress dialog named `name`, presses its Cancel as
+// soon as it shows and notes what it and any message box showed.
+inline CancelledProgress runAndCancelProgress(const QString& name,
+                                              const std::function<void()>& action) {
+    CancelledProgress seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        seen.errorShown |= qobject_cast<QMessageBox*>(modal) != nullptr;
+        auto* progress = qobject_cast<QProgressDialog*>(modal);
+        if (progress != nullptr && progress->objectName() == name && seen.caption.isEmpty()) {
+            seen.caption = progress->windowTitle();
+            seen.label = progress->labelText();
+            progress->findChild<QPushButton*>()->click();
+        }
     });
     poll.start();
     action();

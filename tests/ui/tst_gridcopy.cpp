@@ -199,27 +199,12 @@ void GridCopyTest::cancelledCopyLeavesTheClipboard() {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     grid()->setFocus();
     QTest::keyClick(grid(), Qt::Key_A, Qt::ControlModifier);
-    QString caption;
-    QString label;
-    bool errorShown = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, this, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        errorShown |= qobject_cast<QMessageBox*>(modal) != nullptr;
-        auto* progress = qobject_cast<QProgressDialog*>(modal);
-        if (progress != nullptr && progress->objectName() == QStringLiteral("CopyProgress") &&
-            caption.isEmpty()) {
-            caption = progress->windowTitle();
-            label = progress->labelText();
-            progress->findChild<QPushButton*>()->click();
-        }
+    const CancelledProgress seen = runAndCancelProgress(QStringLiteral("CopyProgress"), [&] {
+        QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
     });
-    watch.start(5);
-    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
-    watch.stop();
-    QCOMPARE(caption, QStringLiteral("Copy"));
-    QCOMPARE(label, QStringLiteral("Copying the selection..."));
-    QVERIFY(!errorShown);
+    QCOMPARE(seen.caption, QStringLiteral("Copy"));
+    QCOMPARE(seen.label, QStringLiteral("Copying the selection..."));
+    QVERIFY(!seen.errorShown);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QCOMPARE(gridreader::gridTable(grid())->selectedRowCount(), 40'000'001);
 }

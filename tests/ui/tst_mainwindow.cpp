@@ -566,27 +566,11 @@ void MainWindowTest::longSaveShowsProgressAndItsCancelKeepsTheFile() {
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();
     });
-    QString caption;
-    QString label;
-    bool errorShown = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, this, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        errorShown |= qobject_cast<QMessageBox*>(modal) != nullptr;
-        auto* progress = qobject_cast<QProgressDialog*>(modal);
-        if (progress != nullptr && progress->objectName() == QStringLiteral("SaveProgress") &&
-            caption.isEmpty()) {
-            caption = progress->windowTitle();
-            label = progress->labelText();
-            progress->findChild<QPushButton*>()->click();
-        }
-    });
-    watch.start(5);
-    form().Save1->trigger();
-    watch.stop();
-    QCOMPARE(caption, QStringLiteral("Save"));
-    QCOMPARE(label, QStringLiteral("Saving the table..."));
-    QVERIFY(!errorShown);
+    const CancelledProgress seen =
+        runAndCancelProgress(QStringLiteral("SaveProgress"), [&] { form().Save1->trigger(); });
+    QCOMPARE(seen.caption, QStringLiteral("Save"));
+    QCOMPARE(seen.label, QStringLiteral("Saving the table..."));
+    QVERIFY(!seen.errorShown);
     QFile earlier(path);
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("the earlier results\r\n"));
