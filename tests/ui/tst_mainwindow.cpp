@@ -548,8 +548,10 @@ void MainWindowTest::saveCancelled() {
     QCOMPARE(QDir::currentPath(), m_windows->folder());
 }
 
-// A save of 10^7 rows lasts long enough to show its progress; its Cancel ends it
-// without an error, the earlier file as it was and nothing beside it.
+// A save of 10^8 rows is still forming its rows when its progress shows, however
+// quick the machine (a Cancel that comes once every row is written, while the file
+// is flushed, is too late to stop it); the Cancel ends it without an error, the
+// earlier file as it was and nothing beside it.
 void MainWindowTest::longSaveShowsProgressAndItsCancelKeepsTheFile() {
     const QString path = QDir(m_windows->folder()).filePath(QStringLiteral("run1.txt"));
     {
@@ -559,7 +561,7 @@ void MainWindowTest::longSaveShowsProgressAndItsCancelKeepsTheFile() {
     }
     type("Imin", QStringLiteral("0"));
     type("Imax", QStringLiteral("1"));
-    type("Iinterval", QStringLiteral("0.0000001"));
+    type("Iinterval", QStringLiteral("0.00000001"));
     click("Button1");
     auto* dialog = form().findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
     QTimer::singleShot(0, dialog, [&] {
