@@ -14,7 +14,7 @@
 import { execFileSync, spawn } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { createServer } from "node:net";
+import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -58,6 +58,34 @@ function freePort() {
 }
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// Whether something listens on `port` yet.
+function listening(port) {
+  return new Promise((resolve) => {
+    const socket = connect(port, "127.0.0.1");
+    socket.once("connect", () => {
+      socket.destroy();
+      resolve(true);
+    });
+    socket.once("error", () => resolve(false));
+  });
+}
+
+// The grid draws its rows anew when their texts arrive from the Worker, so a cell
+// found a moment ago may be gone by the click: a person's click lands on the cell
+// drawn in its place, and so does this one, found again.
+async function clickingReplaced(click, replaced) {
+  for (let tries = 1; ; ++tries) {
+    try {
+      return await click();
+    } catch (error) {
+      if (tries >= 20 || !replaced(error)) {
+        throw error;
+      }
+      await sleep(50);
+    }
+  }
+}
 
 // The X clipboard's text, as any program pasting it would get it.
 export function clipboardText() {
@@ -359,7 +387,10 @@ class PuppeteerPage extends Page {
     if (shift) {
       await this.page.keyboard.down("Shift");
     }
-    await this.page.click(selector, { button });
+    await clickingReplaced(
+      () => this.page.click(selector, { button }),
+      (error) => /detached|not clickable|no such (node|element)|stale/i.test(String(error)),
+    );
     if (shift) {
       await this.page.keyboard.up("Shift");
     }
@@ -443,6 +474,15 @@ class WebKitBrowser extends Browser {
       env: { ...environment, HOME: home, XDG_DOWNLOAD_DIR: downloads, XDG_CONFIG_HOME: join(home, ".config") },
       stdio: "ignore",
     });
+    // The driver takes a moment to listen; a session asked for before then would
+    // only be refused.
+    for (let tries = 0; !(await listening(port)); ++tries) {
+      if (tries >= 100 || driver.exitCode !== null) {
+        driver.kill();
+        throw new Error(`WebKitWebDriver did not listen on port ${port}`);
+      }
+      await sleep(100);
+    }
     for (let tries = 0; ; ++tries) {
       try {
         const session = await remote({
@@ -544,11 +584,13 @@ class WebKitPage extends Page {
   }
 
   async click(selector, { button = "left", shift = false } = {}) {
-    const element = await this.session.$(selector);
     if (shift) {
       await this.session.action("key").down(webdriverKeys.Shift).perform(true);
     }
-    await element.click({ button: button === "right" ? "right" : "left" });
+    await clickingReplaced(
+      async () => (await this.session.$(selector)).click({ button: button === "right" ? "right" : "left" }),
+      (error) => error.name === "stale element reference" || /stale element/i.test(String(error)),
+    );
     if (shift) {
       await this.session.action("key").up(webdriverKeys.Shift).perform();
     }
