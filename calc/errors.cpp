@@ -64,9 +64,9 @@ CopyTooLargeError::CopyTooLargeError(std::size_t longestText, std::string_view h
             std::to_string(longestText) + " characters " + std::string(holder) +
             " takes. Select fewer rows, or save the table with File › Save") {}
 
-TemperatureRangeError::TemperatureRangeError(std::string_view text)
-    : Error(quoteForMessage(text) +
-            " is outside 0 to 100 degrees Celsius, where A and B of water are known") {}
+TemperatureRangeError::TemperatureRangeError(std::string_view text, std::string_view known)
+    : Error(quoteForMessage(text) + " is outside 0 to 100 degrees Celsius, where " +
+            std::string(known) + " are known") {}
 
 namespace {
 

@@ -59,11 +59,11 @@ public:
     CopyTooLargeError(std::size_t longestText, std::string_view holder);
 };
 
-// A temperature outside the range where A and B of water are known; the message
-// quotes the temperature as it was given.
+// A temperature outside the range where what it is read for is known (`known`, such
+// as "A and B of water"); the message quotes the temperature as it was given.
 class TemperatureRangeError : public Error {
 public:
-    explicit TemperatureRangeError(std::string_view text);
+    TemperatureRangeError(std::string_view text, std::string_view known);
 };
 
 // A name or formula that is no ion of the table; the message quotes the text and

@@ -854,7 +854,9 @@ Solution computeSolution(const SolutionInput& input) {
     const std::string unit(info.unit.symbol);
     const bool pitzer = input.equation == ActivityEquation::pitzer;
     // Pitzer's equations take the temperature; the others A and B, as Calculate does.
-    const double celsius = pitzer ? readWaterTemperature(input.temperature, separator) : 25;
+    const double celsius = pitzer ? readWaterTemperature(input.temperature, separator,
+                                                         TemperatureUse::pitzerParameters)
+                                  : 25;
     const double a = pitzer ? 0 : readFieldText(input.a, Field::ParamA, separator);
     const double b = pitzer ? 0 : readFieldText(input.b, Field::ParamB, separator);
     const Composition composition = readComposition(input.composition, separator, input.equation);

@@ -21,22 +21,24 @@ double dielectricConstant(double celsius) {
 }
 
 // The one range check; `given` is the temperature as the user gave it.
-void checkWaterTemperature(double celsius, std::string_view given) {
+void checkWaterTemperature(double celsius, std::string_view given, TemperatureUse use) {
     if (!(celsius >= minWaterTemperature && celsius <= maxWaterTemperature)) {
-        throw TemperatureRangeError(given);
+        throw TemperatureRangeError(given, use == TemperatureUse::pitzerParameters
+                                               ? "the Pitzer parameters"
+                                               : "A and B of water");
     }
 }
 
 }  // namespace
 
-double readWaterTemperature(std::string_view text, char separator) {
+double readWaterTemperature(std::string_view text, char separator, TemperatureUse use) {
     const double celsius = readNumberText(text, separator);
-    checkWaterTemperature(celsius, text);
+    checkWaterTemperature(celsius, text, use);
     return celsius;
 }
 
 WaterConstants waterConstants(double celsius) {
-    checkWaterTemperature(celsius, writeNumberText(celsius, '.'));
+    checkWaterTemperature(celsius, writeNumberText(celsius, '.'), TemperatureUse::waterConstants);
     const double kelvin = celsius + 273.16;
     const double product = dielectricConstant(celsius) * kelvin;
     // (eps T)^(3/2) as eps T * sqrt(eps T): two correctly rounded operations, so the

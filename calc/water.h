@@ -27,10 +27,15 @@ inline constexpr auto tabulatedWaterTemperatures = [] {
     return celsius;
 }();
 
+// What a temperature is read for; its range is where that is known, and a
+// temperature outside it is refused in those terms.
+enum class TemperatureUse { waterConstants, pitzerParameters };
+
 // The temperature `text` gives, read as a field text is read. Raises
 // ConversionError for a text that is no number and TemperatureRangeError outside
 // 0 to 100.
-double readWaterTemperature(std::string_view text, char separator);
+double readWaterTemperature(std::string_view text, char separator,
+                            TemperatureUse use = TemperatureUse::waterConstants);
 
 struct WaterConstants {
     double a;

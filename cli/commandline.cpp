@@ -174,7 +174,7 @@ void checkSolutionOptions(const Request& request) {
             throw UsageError(std::string(optionFor(field)) + " does not go with solution");
         }
     }
-    if (request.model && findEquation(*request.model)->equation == ActivityEquation::pitzer) {
+    if (takesPitzer(request)) {
         for (const Field field : {Field::ParamA, Field::ParamB}) {
             if (request.typedFields.contains(field)) {
                 throw UsageError(std::string(optionFor(field)) +
@@ -213,6 +213,10 @@ std::string_view optionFor(Field field) {
         }
     }
     return fieldName(field);
+}
+
+bool takesPitzer(const Request& request) {
+    return request.model && findEquation(*request.model)->equation == ActivityEquation::pitzer;
 }
 
 Request parseCommandLine(const std::vector<std::string>& arguments) {

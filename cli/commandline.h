@@ -42,6 +42,10 @@ public:
 
 Request parseCommandLine(const std::vector<std::string>& arguments);
 
+// Whether the request computes by Pitzer's equations, which take the temperature
+// itself rather than A and B.
+bool takesPitzer(const Request& request);
+
 // Fields no option gave take their start-up texts written with `separator`, the
 // one the command reads them with.
 void writeStartupTexts(Request& request, char separator);

@@ -13,9 +13,9 @@ namespace ionetta::cli {
 namespace {
 
 // The temperature an option text gives, read as a field text is read.
-double temperatureFrom(const std::string& text, char separator) {
+double temperatureFrom(const std::string& text, char separator, TemperatureUse use) {
     try {
-        return readWaterTemperature(text, separator);
+        return readWaterTemperature(text, separator, use);
     } catch (const Error& error) {
         throw UsageError("--temperature: " + std::string(error.what()));
     }
@@ -39,9 +39,14 @@ void applyTableOptions(Request& request, char separator) {
             throw UsageError("--ion: " + std::string(error.what()));
         }
     }
-    if (request.temperature) {
-        const WaterConstantTexts texts =
-            waterConstantTexts(temperatureFrom(*request.temperature, separator), separator);
+    // Pitzer's equations read the temperature themselves; it is checked here so that
+    // a wrong one is refused as the option it came from.
+    if (request.temperature && takesPitzer(request)) {
+        temperatureFrom(*request.temperature, separator, TemperatureUse::pitzerParameters);
+    } else if (request.temperature) {
+        const WaterConstantTexts texts = waterConstantTexts(
+            temperatureFrom(*request.temperature, separator, TemperatureUse::waterConstants),
+            separator);
         setUntyped(request, Field::ParamA, texts.a);
         setUntyped(request, Field::ParamB, texts.b);
     }
@@ -59,7 +64,8 @@ void writeWaterConstants(std::ostream& out, const Request& request, char separat
     std::vector<double> temperatures(tabulatedWaterTemperatures.begin(),
                                      tabulatedWaterTemperatures.end());
     if (request.temperature) {
-        temperatures = {temperatureFrom(*request.temperature, separator)};
+        temperatures = {
+            temperatureFrom(*request.temperature, separator, TemperatureUse::waterConstants)};
     }
     out << "# A and B of water, molar scale: Manov, Bates, Hamer and Acree (1943), dielectric "
            "constant of Wyman and Ingalls (1938)\n"

@@ -225,7 +225,15 @@ TEST(Pitzer, UnknownIonsTemperaturesAndUnitsAreRefused) {
             }
         },
         CompositionError);
-    EXPECT_THROW(pitzer("1 NaCl", "100.5"), TemperatureRangeError);
+    // The range refused is the parameters', not A and B's, which Pitzer does not use.
+    try {
+        pitzer("1 NaCl", "100.5");
+        FAIL();
+    } catch (const TemperatureRangeError& error) {
+        EXPECT_STREQ(error.what(),
+                     "'100.5' is outside 0 to 100 degrees Celsius, where the Pitzer parameters "
+                     "are known");
+    }
     EXPECT_THROW(pitzer("1 NaCl", "warm"), ConversionError);
     // The error that names the unit says mol/kg.
     try {

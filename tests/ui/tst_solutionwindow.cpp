@@ -309,9 +309,10 @@ void SolutionWindowTest::pitzerShowsPhiAndWaterActivityAtTheTemperature() {
 
     temperature->selectAll();
     QTest::keyClicks(temperature, QStringLiteral("150"));
-    QCOMPARE(child<QLabel>(window, "notes")->text(),
-             QStringLiteral(
-                 "'150' is outside 0 to 100 degrees Celsius, where A and B of water are known."));
+    QCOMPARE(
+        child<QLabel>(window, "notes")->text(),
+        QStringLiteral(
+            "'150' is outside 0 to 100 degrees Celsius, where the Pitzer parameters are known."));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(ions->rowCount(), 0);
     QVERIFY(child<QLineEdit>(window, "osmoticCoefficient")->text().isEmpty());
