@@ -552,10 +552,13 @@ for (const engine of engines) {
       await page.screenshot(join(screenshots, `${engine}-solution-pitzer.png`));
       assert.deepEqual(await accessibilityViolations(page), []);
 
-      // Back to the first equation: mol/L again, the temperature box idle.
-      await page.click("#composition");
-      await page.press("Tab");
-      await page.type("e");
+      // Back to the first equation: mol/L again, the temperature box idle. The list is
+      // focused by its label and Home picks its first entry. A letter typed to it, as
+      // above, is the browser's type-ahead search, which Firefox under its driver did
+      // not always apply to a second letter seconds after the first.
+      await page.click('label[for="equation"]');
+      await page.waitFor(() => document.activeElement?.id === "equation");
+      await page.press("Home");
       await page.waitFor(() => document.querySelector('label[for="ionicStrength"]').textContent.includes("mol/L"));
       assert.equal(await page.text("#ions th:nth-child(3)"), "mol/L");
       assert.equal(await page.evaluate(() => document.querySelector("#temperature").disabled), true);
