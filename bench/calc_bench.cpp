@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/actcoeff.h"
+#include "calc/chem/actcoeff.h"
 #include "calc/commands.h"
-#include "calc/numberreading.h"
-#include "calc/numberwriting.h"
-#include "calc/solution.h"
+#include "calc/number/numberreading.h"
+#include "calc/number/numberwriting.h"
+#include "calc/solutioncommand.h"
 #include "platform/parallelsweep.h"
 #include "platform/workerpool.h"
 

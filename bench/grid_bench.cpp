@@ -26,8 +26,8 @@
 #include <utility>
 
 #include "calc/commands.h"
-#include "calc/numberwriting.h"
-#include "calc/resultstable.h"
+#include "calc/number/numberwriting.h"
+#include "calc/sweep/resultstable.h"
 #include "files/foldermemory.h"
 #include "platform/parallelsweep.h"
 #include "platform/workerpool.h"

@@ -6,9 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "calc/actcoeff.h"
-#include "calc/errors.h"
-#include "calc/extended.h"
+#include "calc/chem/actcoeff.h"
+#include "calc/number/errors.h"
+#include "calc/number/extended.h"
 
 namespace ionetta {
 

@@ -7,16 +7,16 @@
 //
 // The commands — calculate, sweep and runSweep — are where the arithmetic's
 // environment is set: each sets the program's own (useProgramEnvironment,
-// calc/extended.h) before its first number, so whatever other code left behind
+// calc/number/extended.h) before its first number, so whatever other code left behind
 // never changes a result. The steps below them, and the water constants and the
 // ion table, run in the environment their caller's command or entry point set.
 
 #include <string_view>
 
-#include "calc/actcoeff.h"
-#include "calc/errors.h"
+#include "calc/chem/actcoeff.h"
+#include "calc/number/errors.h"
 #include "calc/state.h"
-#include "calc/sweeprows.h"
+#include "calc/sweep/sweeprows.h"
 
 namespace ionetta {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/programtexts.h"
 
-#include "calc/numberwriting.h"
-#include "calc/pitzer.h"
-#include "calc/solution.h"
-#include "calc/water.h"
+#include "calc/chem/pitzer.h"
+#include "calc/chem/solution.h"
+#include "calc/chem/water.h"
+#include "calc/number/numberwriting.h"
 #include "resources/version.h"
 
 namespace ionetta {

@@ -15,7 +15,7 @@ std::vector<std::string> aboutLines();
 // The two sources of the ion sizes and of water's A and B.
 std::vector<std::string> referenceLines();
 // The U.S. Geological Survey's notice for the database the Pitzer parameters were
-// selected from (pitzerNotice, calc/pitzer.h), which its recipients are to receive,
+// selected from (pitzerNotice, calc/chem/pitzer.h), which its recipients are to receive,
 // under lines that say what was taken from it and where the original is. The web page shows it
 // under the references; the desktop package installs it as a file.
 std::vector<std::string> pitzerNoticeLines();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/state.h"
 
-#include "calc/decimalseparator.h"
+#include "calc/number/decimalseparator.h"
 
 namespace ionetta {
 

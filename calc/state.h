@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/resultstable.h"
+#include "calc/sweep/resultstable.h"
 
 namespace ionetta {
 

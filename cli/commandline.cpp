@@ -7,9 +7,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "calc/decimalseparator.h"
-#include "calc/errors.h"
-#include "calc/solution.h"
+#include "calc/chem/solution.h"
+#include "calc/number/decimalseparator.h"
+#include "calc/number/errors.h"
 
 namespace ionetta::cli {
 

@@ -15,10 +15,10 @@
 #include <string_view>
 
 #include "calc/commands.h"
-#include "calc/decimalseparator.h"
-#include "calc/errors.h"
-#include "calc/extended.h"
-#include "calc/solution.h"
+#include "calc/number/decimalseparator.h"
+#include "calc/number/errors.h"
+#include "calc/number/extended.h"
+#include "calc/solutioncommand.h"
 #include "cli/commandline.h"
 #include "cli/tableoptions.h"
 #include "files/outputfile.h"

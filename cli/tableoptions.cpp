@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "calc/errors.h"
-#include "calc/ions.h"
-#include "calc/numberwriting.h"
-#include "calc/water.h"
+#include "calc/chem/ions.h"
+#include "calc/chem/water.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberwriting.h"
 
 namespace ionetta::cli {
 

@@ -22,11 +22,11 @@
 #include <string>
 #include <string_view>
 
-#include "calc/actcoeff.h"
+#include "calc/chem/actcoeff.h"
 #include "calc/commands.h"
-#include "calc/errors.h"
-#include "calc/numberreading.h"
-#include "calc/numberwriting.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberreading.h"
+#include "calc/number/numberwriting.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "calc/utf8.h"
+#include "calc/number/utf8.h"
 
 namespace ionetta {
 

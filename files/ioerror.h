@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 
 namespace ionetta {
 

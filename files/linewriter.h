@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/shortcopy.h"
+#include "calc/number/shortcopy.h"
 #include "files/charset.h"
 #include "files/outputfile.h"
 

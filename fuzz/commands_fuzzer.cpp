@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "calc/commands.h"
-#include "calc/errors.h"
-#include "calc/numberreading.h"
-#include "calc/numberwriting.h"
-#include "calc/resultstable.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberreading.h"
+#include "calc/number/numberwriting.h"
 #include "calc/state.h"
+#include "calc/sweep/resultstable.h"
 #include "fuzz/fuzzcheck.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "calc/errors.h"
-#include "calc/solution.h"
+#include "calc/number/errors.h"
+#include "calc/solutioncommand.h"
 #include "fuzz/fuzzcheck.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "calc/errors.h"
-#include "calc/ions.h"
+#include "calc/chem/ions.h"
+#include "calc/number/errors.h"
 #include "fuzz/fuzzcheck.h"
 
 namespace {

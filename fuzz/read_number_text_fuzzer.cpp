@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "calc/errors.h"
-#include "calc/numberreading.h"
-#include "calc/numberwriting.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberreading.h"
+#include "calc/number/numberwriting.h"
 #include "fuzz/fuzzcheck.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/errors.h"
-#include "calc/numberreading.h"
-#include "calc/numberwriting.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberreading.h"
+#include "calc/number/numberwriting.h"
 #include "fuzz/fuzzcheck.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "calc/errors.h"
-#include "calc/extended.h"
+#include "calc/number/errors.h"
+#include "calc/number/extended.h"
 
 namespace ionetta {
 

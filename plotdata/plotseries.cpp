@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "calc/extended.h"
-#include "calc/numberreading.h"
-#include "calc/resultstable.h"
+#include "calc/number/extended.h"
+#include "calc/number/numberreading.h"
+#include "calc/sweep/resultstable.h"
 #include "platform/workerpool.h"
 
 namespace ionetta {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <new>
 
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 
 namespace ionetta::ui {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/decimalseparator.h"
 
-#include "calc/decimalseparator.h"
+#include "calc/number/decimalseparator.h"
 
 namespace ionetta::ui {
 

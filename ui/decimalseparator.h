@@ -6,7 +6,7 @@
 namespace ionetta::ui {
 
 // The decimal separator that number texts are read and written with, by the
-// program's one rule (calc/decimalseparator.h) applied to the locale's decimal point.
+// program's one rule (calc/number/decimalseparator.h) applied to the locale's decimal point.
 char decimalSeparatorOf(const QLocale& locale);
 
 }  // namespace ionetta::ui

@@ -8,10 +8,10 @@
 
 #include <map>
 
-#include "calc/extended.h"
-#include "calc/ions.h"
+#include "calc/chem/ions.h"
+#include "calc/chem/water.h"
+#include "calc/number/extended.h"
 #include "calc/programtexts.h"
-#include "calc/water.h"
 #include "ui/solutionwindow.h"
 
 namespace ionetta::ui {

@@ -23,7 +23,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 #include "calc/programtexts.h"
 #include "calc/state.h"
 #include "files/outputfile.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "calc/programtexts.h"
-#include "calc/resultstable.h"
+#include "calc/sweep/resultstable.h"
 #include "platform/parallelsweep.h"
 #include "ui/commandguard.h"
 #include "ui/resultsgridaccessible.h"

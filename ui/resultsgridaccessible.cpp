@@ -10,7 +10,7 @@
 #include <climits>
 #include <deque>
 
-#include "calc/resultstable.h"
+#include "calc/sweep/resultstable.h"
 #include "ui/resultsgrid.h"
 
 namespace ionetta::ui {

@@ -16,8 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "calc/errors.h"
-#include "calc/solution.h"
+#include "calc/number/errors.h"
+#include "calc/solutioncommand.h"
 #include "ui/commandguard.h"
 
 namespace ionetta::ui {

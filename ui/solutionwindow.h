@@ -3,7 +3,7 @@
 
 // The Solution window: a composition typed as a chemist writes it, its ionic
 // strength, every ion's γ and each salt's mean γ± by the chosen equation
-// (calc/solution.h), computed as the user types with the main window's A and B, or
+// (calc/chem/solution.h), computed as the user types with the main window's A and B, or
 // by Pitzer's equations in mol/kg at the window's temperature, with φ and a_w.
 // Every text that names the unit follows the chosen equation. Owned by the main
 // window like the plot window (ui/ownedwindow.h). "Use this ionic strength" puts the
@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "calc/solution.h"
+#include "calc/chem/solution.h"
 #include "ui/ownedwindow.h"
 
 class QComboBox;

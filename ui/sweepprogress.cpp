@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "calc/commands.h"
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 #include "calc/programtexts.h"
 #include "platform/parallelsweep.h"
 #include "ui/xcbatom.h"

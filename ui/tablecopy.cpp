@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
-#include "calc/errors.h"
-#include "calc/resultstable.h"
+#include "calc/number/errors.h"
+#include "calc/sweep/resultstable.h"
 
 namespace ionetta::ui {
 

@@ -7,13 +7,13 @@
 
 #include <atomic>
 
-#include "calc/blocktext.h"
+#include "calc/sweep/blocktext.h"
 
 class QMimeData;
 
 namespace ionetta::ui {
 
-// The block's text (calc/blocktext.h), a sweep's rows formed by `engine`; a text
+// The block's text (calc/sweep/blocktext.h), a sweep's rows formed by `engine`; a text
 // longer than a desktop clipboard takes is refused with CopyTooLargeError. Once
 // `cancelled` holds true the forming ends with SweepCancelledError.
 QByteArray tabSeparatedText(const ResultsTable& table, const CellBlock& block,

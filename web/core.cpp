@@ -17,16 +17,16 @@
 #include <utility>
 #include <vector>
 
-#include "calc/blocktext.h"
+#include "calc/chem/ions.h"
+#include "calc/chem/water.h"
 #include "calc/commands.h"
-#include "calc/decimalseparator.h"
-#include "calc/errors.h"
-#include "calc/ions.h"
-#include "calc/numberwriting.h"
+#include "calc/number/decimalseparator.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberwriting.h"
 #include "calc/programtexts.h"
-#include "calc/solution.h"
+#include "calc/solutioncommand.h"
 #include "calc/state.h"
-#include "calc/water.h"
+#include "calc/sweep/blocktext.h"
 #include "files/resultsfile.h"
 #include "platform/workerpool.h"
 #include "plotdata/plotseries.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/actcoeff.h"
+#include "calc/chem/actcoeff.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "calc/errors.h"
-#include "calc/numberwriting.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberwriting.h"
 
 namespace ionetta {
 namespace {

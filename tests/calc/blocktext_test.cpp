@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/blocktext.h"
+#include "calc/sweep/blocktext.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "calc/numberreading.h"
+#include "calc/number/numberreading.h"
 
 namespace ionetta {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 #include "tests/calc/foreignarithmetic.h"
 
 namespace ionetta {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/decimalseparator.h"
+#include "calc/number/decimalseparator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "calc/extended.h"
+#include "calc/number/extended.h"
 
 namespace ionetta {
 namespace {

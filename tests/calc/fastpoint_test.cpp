@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/fastpoint.h"
+#include "calc/sweep/fastpoint.h"
 
 #include <gtest/gtest.h>
 

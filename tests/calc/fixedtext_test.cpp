@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/fixedtext.h"
+#include "calc/number/fixedtext.h"
 
 #include <gtest/gtest.h>
 
-#include "calc/extended.h"
+#include "calc/number/extended.h"
 
 namespace ionetta {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/ions.h"
+#include "calc/chem/ions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/chem/water.h"
 #include "calc/commands.h"
-#include "calc/errors.h"
-#include "calc/water.h"
+#include "calc/number/errors.h"
 
 namespace ionetta {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/numberreading.h"
+#include "calc/number/numberreading.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/errors.h"
-#include "calc/numberwriting.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberwriting.h"
 
 namespace ionetta {
 namespace {

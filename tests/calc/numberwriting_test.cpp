@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/numberwriting.h"
+#include "calc/number/numberwriting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 
 namespace ionetta {
 namespace {

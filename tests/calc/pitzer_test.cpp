@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/pitzer.h"
+#include "calc/chem/pitzer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/errors.h"
-#include "calc/numberreading.h"
-#include "calc/solution.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberreading.h"
+#include "calc/solutioncommand.h"
 
 namespace ionetta {
 namespace {

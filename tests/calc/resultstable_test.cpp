@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/resultstable.h"
+#include "calc/sweep/resultstable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "calc/commands.h"
-#include "calc/errors.h"
-#include "calc/numberreading.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberreading.h"
 #include "calc/state.h"
 
 namespace ionetta {

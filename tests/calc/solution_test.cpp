@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/solution.h"
+#include "calc/solutioncommand.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/actcoeff.h"
+#include "calc/chem/actcoeff.h"
+#include "calc/chem/truesdelljones.h"
 #include "calc/commands.h"
-#include "calc/errors.h"
-#include "calc/extended.h"
-#include "calc/truesdelljones.h"
+#include "calc/number/errors.h"
+#include "calc/number/extended.h"
 
 namespace ionetta {
 namespace {

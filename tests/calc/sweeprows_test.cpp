@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/sweeprows.h"
+#include "calc/sweep/sweeprows.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "calc/errors.h"
-#include "calc/extended.h"
+#include "calc/number/errors.h"
+#include "calc/number/extended.h"
 
 namespace ionetta {
 namespace {

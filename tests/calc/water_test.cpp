@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "calc/water.h"
+#include "calc/chem/water.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 #include "calc/programtexts.h"
 
 namespace ionetta {

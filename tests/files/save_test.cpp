@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/commands.h"
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 #include "files/resultsfile.h"
 #include "platform/parallelsweep.h"
 #include "tests/files/filetestsupport.h"

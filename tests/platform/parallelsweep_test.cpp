@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/commands.h"
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 #include "tests/calc/foreignarithmetic.h"
 
 namespace ionetta {

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "calc/numberreading.h"
-#include "calc/numberwriting.h"
-#include "calc/resultstable.h"
+#include "calc/number/numberreading.h"
+#include "calc/number/numberwriting.h"
+#include "calc/sweep/resultstable.h"
 #include "platform/workerpool.h"
 
 namespace ionetta {

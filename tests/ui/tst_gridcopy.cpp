@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "calc/resultstable.h"
+#include "calc/sweep/resultstable.h"
 #include "tests/ui/gridreader.h"
 #include "tests/ui/messageboxwatcher.h"
 #include "tests/ui/programwindows.h"

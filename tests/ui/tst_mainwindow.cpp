@@ -22,7 +22,7 @@
 #include <memory>
 
 #include "calc/commands.h"
-#include "calc/errors.h"
+#include "calc/number/errors.h"
 #include "files/foldermemory.h"
 #include "tests/ui/gridreader.h"
 #include "tests/ui/messageboxwatcher.h"

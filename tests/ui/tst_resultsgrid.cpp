@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "calc/resultstable.h"
+#include "calc/sweep/resultstable.h"
 #include "platform/workerpool.h"
 #include "tests/ui/gridreader.h"
 #include "ui/resultsgrid.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Solution window: a composition typed as a chemist writes it, its ionic strength,
 // every ion's γ and each salt's mean γ± by the chosen equation, computed by the core
-// (calc/solution) as the user types, with the main window's A and B, or by Pitzer's
+// (calc/chem/solution) as the user types, with the main window's A and B, or by Pitzer's
 // equations in mol/kg at the window's temperature, with φ and a_w. Every text that
 // names the unit follows the chosen equation, as the core forms it. "Use this ionic
 // strength" puts the ionic strength into Ionic_Strength as if typed.

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "calc/chem/datatable.h"
+
+#include <algorithm>
+
+#include "calc/number/errors.h"
+
+namespace ionetta {
+
+std::vector<std::string_view> splitTabFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string_view::npos) {
+            return fields;
+        }
+        start = tab + 1;
+    }
+}
+
+std::size_t forEachTableRow(std::string_view text, std::string_view header, const std::string& what,
+                            const std::function<void(std::string_view, std::size_t)>& readRow) {
+    bool headerSeen = false;
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.starts_with('#')) {
+            continue;
+        }
+        if (!headerSeen) {
+            if (line != header) {
+                throw IonTableError(lineNumber, what + "the header line is missing");
+            }
+            headerSeen = true;
+            continue;
+        }
+        readRow(line, lineNumber);
+    }
+    return lineNumber;
+}
+
+}  // namespace ionetta

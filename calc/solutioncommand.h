@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A whole solution as the Solution windows and `ionetta-cli solution` ask for it: the
+// texts of ParamA and ParamB read as the main window's fields are, so that an error
+// names the field, then the solution of calc/chem/solution.h.
+
+#include "calc/chem/solution.h"
+
+namespace ionetta {
+
+// Raises FieldConversionError for A or B (the Debye-Hueckel family only), or what
+// the solution's own computation raises.
+Solution computeSolution(const SolutionInput& input);
+
+}  // namespace ionetta
