@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "calc/commands.h"
+#include "calc/failure.h"
 #include "calc/number/decimalseparator.h"
 #include "calc/number/errors.h"
 #include "calc/number/extended.h"
@@ -181,15 +182,14 @@ int main(int argc, char** argv) {
     } catch (const ionetta::cli::UsageError& error) {
         std::cerr << "ionetta-cli: " << error.what() << "\nTry 'ionetta-cli --help'.\n";
         return 2;
-    } catch (const ionetta::FieldConversionError& error) {
-        std::cerr << "ionetta-cli: " << ionetta::cli::optionFor(error.field()) << ": "
-                  << ionetta::reportText(error.what()) << '\n';
-        return 1;
-    } catch (const ionetta::Error& error) {
-        std::cerr << ionetta::reportText(error.what()) << '\n';
-        return 1;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "Not enough memory.\n";
+    } catch (...) {
+        const ionetta::FailureReport failure =
+            ionetta::describeCurrentFailure(ionetta::notEnoughMemoryMessage);
+        if (failure.field) {
+            // The option that gave the text, as the user typed it.
+            std::cerr << "ionetta-cli: " << ionetta::cli::optionFor(*failure.field) << ": ";
+        }
+        std::cerr << failure.text << '\n';
         return 1;
     }
 }

@@ -3,9 +3,7 @@
 
 #include <QMessageBox>
 
-#include <exception>
-#include <new>
-
+#include "calc/failure.h"
 #include "calc/number/errors.h"
 
 namespace ionetta::ui {
@@ -22,16 +20,9 @@ void showErrorReport(QWidget* parent, const QString& text) {
 }
 
 void reportCurrentException(QWidget* parent) {
-    try {
-        throw;
-    } catch (const SweepCancelledError&) {
-        // The user stopped the command: nothing to report.
-    } catch (const std::bad_alloc&) {
-        showErrorReport(parent, errorReportText(outOfMemoryMessage));
-    } catch (const std::exception& error) {
-        showErrorReport(parent, errorReportText(error.what()));
-    } catch (...) {
-        showErrorReport(parent, errorReportText("Unknown error"));
+    const FailureReport failure = describeCurrentFailure(outOfMemoryMessage);
+    if (!failure.cancelled) {
+        showErrorReport(parent, QString::fromStdString(failure.text));
     }
 }
 

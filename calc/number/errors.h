@@ -8,9 +8,6 @@
 
 namespace ionetta {
 
-// What the window and the web page report when memory runs out.
-inline constexpr std::string_view outOfMemoryMessage = "Out of memory";
-
 // Base of every failure a command can report. what() is the text the user sees.
 class Error : public std::runtime_error {
 public:

@@ -18,7 +18,7 @@ rules=(
   "session|calc/ platform/ files/ plotdata/ session/"
   "cli|calc/ platform/ files/ cli/ resources/"
   "ui|calc/ platform/ files/ plotdata/ ui/ resources/"
-  "web|session/ calc/ platform/ files/ plotdata/"
+  "web|session/"
 )
 
 failures=0

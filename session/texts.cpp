@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/texts.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "calc/chem/ions.h"
+#include "calc/chem/water.h"
+#include "calc/number/decimalseparator.h"
+#include "calc/number/errors.h"
+#include "calc/number/numberwriting.h"
+#include "calc/programtexts.h"
+#include "calc/solutioncommand.h"
+#include "calc/state.h"
+#include "session/outcome.h"
+
+namespace ionetta::session {
+
+std::string separatorFor(const std::string& localePoint) {
+    return std::string(1, decimalSeparatorFor(localePoint));
+}
+
+std::vector<std::string> fieldNames() {
+    std::vector<std::string> names;
+    for (Field field : allFields) {
+        names.emplace_back(fieldName(field));
+    }
+    return names;
+}
+
+std::vector<IonEntry> ions(const std::string& separator) {
+    std::vector<IonEntry> entries;
+    for (const Ion& ion : ionTable()) {
+        entries.push_back({ion.name, ion.formula, ion.charge, chargeText(ion),
+                           sizeText(ion, separator.front()), ionMenuLabel(ion),
+                           ionMenuSize(ion, separator.front())});
+    }
+    return entries;
+}
+
+std::vector<ChargeGroup> ionMenuGroups() {
+    std::vector<ChargeGroup> groups;
+    for (const int charge : ionMenuCharges()) {
+        groups.push_back({charge, ionMenuChargeTitle(charge)});
+    }
+    return groups;
+}
+
+std::string ionNote(const std::string& separator) {
+    return ionMenuNote(separator.front());
+}
+
+std::vector<int> waterTemperatures() {
+    return {tabulatedWaterTemperatures.begin(), tabulatedWaterTemperatures.end()};
+}
+
+WaterTexts waterTextsAt(const std::string& temperature, const std::string& separator) {
+    WaterTexts texts;
+    texts.error = runCommand([&] {
+                      const WaterConstantTexts constants = waterConstantTexts(
+                          readWaterTemperature(temperature, separator.front()), separator.front());
+                      texts.a = constants.a;
+                      texts.b = constants.b;
+                  }).error;
+    return texts;
+}
+
+WaterTexts waterTexts(double celsius, const std::string& separator) {
+    WaterTexts texts;
+    const Outcome outcome = runCommand([&] {
+        const WaterConstantTexts constants = waterConstantTexts(celsius, separator.front());
+        texts.a = constants.a;
+        texts.b = constants.b;
+    });
+    texts.error = outcome.error;
+    return texts;
+}
+
+PageTexts pageTexts(const std::string& separator) {
+    return {waterTemperaturePrompt(separator.front()),
+            writeNumberText(25.0, separator.front()),
+            plotUsualRangeEnd(),
+            plotUsualRangeLegend(separator.front()),
+            reportText(clipboardRefusedMessage),
+            reportText(copyImageRefusedMessage)};
+}
+
+std::string pageFailureText(const std::string& what) {
+    return reportText(std::string(pageFailureMessage) + (what.empty() ? "" : ": " + what));
+}
+
+SolutionResult solution(const std::string& composition, const std::string& equationName,
+                        const std::string& a, const std::string& b, const std::string& temperature,
+                        const std::string& separator) {
+    SolutionResult result;
+    result.error =
+        runCommand([&] {
+            const EquationInfo* equation = findEquation(equationName);
+            result.solution = computeSolution(
+                {composition, equation ? equation->equation : ActivityEquation::extendedDebyeHuckel,
+                 a, b, separator.front(), temperature});
+            result.text = solutionText(result.solution);
+        }).error;
+    return result;
+}
+
+std::vector<EquationTexts> equations() {
+    std::vector<EquationTexts> list;
+    for (const EquationInfo& info : activityEquations) {
+        const auto ionColumns = solutionIonColumns(info.equation);
+        list.push_back({std::string(info.name),
+                        std::string(info.choiceText),
+                        compositionHelp(info.equation),
+                        ionicStrengthLabel(info.equation),
+                        {ionColumns.begin(), ionColumns.end()},
+                        useIonicStrengthNote(info.equation),
+                        info.equation == ActivityEquation::pitzer});
+    }
+    return list;
+}
+
+// The formulas the composition box offers for the word before the cursor: those it
+// begins, in any case, as the desktop's completer offers them; none for a word that
+// begins a concentration.
+std::vector<std::string> formulasFor(const std::string& word, const std::string& separator) {
+    std::vector<std::string> offered;
+    if (word.empty() || beginsConcentration(word, separator.front())) {
+        return offered;
+    }
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (const std::string& formula : compositionFormulas()) {
+        if (formula.size() > word.size() &&
+            std::equal(word.begin(), word.end(), formula.begin(),
+                       [&](char a, char b) { return lower(a) == lower(b); })) {
+            offered.push_back(formula);
+        }
+    }
+    return offered;
+}
+
+SolutionTexts solutionTexts(const std::string& separator) {
+    return {std::string(compositionExample),
+            std::string(compositionPrompt),
+            {solutionSaltColumns.begin(), solutionSaltColumns.end()},
+            std::string(solutionTemperatureLabel),
+            solutionTemperatureHelp(separator.front()),
+            SolutionInput().temperature,
+            std::string(osmoticCoefficientLabel),
+            std::string(waterActivityLabel)};
+}
+
+}  // namespace ionetta::session

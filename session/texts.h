@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The records a front end is handed besides the calculator's: the ion table and its
+// menu, water's A and B, the Solution window's results and texts, and the texts of
+// the front end's own services, each with the front end's decimal separator (a text
+// of one character, as a binding passes it).
+
+#include <string>
+#include <vector>
+
+#include "calc/chem/solution.h"
+#include "calc/programtexts.h"
+
+namespace ionetta::session {
+
+struct IonEntry {
+    std::string name;
+    std::string formula;
+    int charge;
+    std::string chargeText;
+    std::string sizeText;
+    std::string label;       // the Ion menu's entry: "calcium (Ca²⁺)"
+    std::string sizeDetail;  // its size on the right: "6.0", "4.0 (4–4.5)"
+};
+
+// A charge's submenu of the Ion menu, in the menu's order.
+struct ChargeGroup {
+    int charge;
+    std::string title;
+};
+
+// A and B of water at one temperature as field texts, or the error box's text.
+struct WaterTexts {
+    std::string a;
+    std::string b;
+    std::string error;
+};
+
+// The texts of the page's own services and of its plot.
+struct PageTexts {
+    std::string temperaturePrompt;  // the Temperature dialog's
+    std::string startTemperature;   // and its first text
+    double usualRangeEnd;
+    std::string usualRangeLegend;
+    std::string clipboardRefused;
+    std::string copyImageRefused;
+};
+
+// The Solution window's results for a composition, or the error it shows.
+struct SolutionResult {
+    Solution solution;
+    std::string text;  // as Copy puts it on the clipboard
+    std::string error;
+};
+
+// An equation the Solution window offers, by --model name, with the texts that
+// follow it: every one that names the unit, and whether it reads the temperature.
+struct EquationTexts {
+    std::string name;
+    std::string choice;
+    std::string help;
+    std::string ionicStrengthLabel;
+    std::vector<std::string> ionColumns;
+    std::string useNote;
+    bool takesTemperature;
+};
+
+// What the Solution window shows around its results, as the desktop's shows it.
+struct SolutionTexts {
+    std::string example;
+    std::string prompt;
+    std::vector<std::string> saltColumns;
+    std::string temperatureLabel;
+    std::string temperatureHelp;
+    std::string startTemperature;
+    std::string osmoticCoefficientLabel;
+    std::string waterActivityLabel;
+};
+
+// The About and References windows' lines, and the notice that goes with the
+// Pitzer parameters.
+using ionetta::aboutLines;
+using ionetta::pitzerNoticeLines;
+using ionetta::referenceLines;
+
+// The separator for a locale's decimal point, by the core's one rule.
+std::string separatorFor(const std::string& localePoint);
+std::vector<std::string> fieldNames();
+
+std::vector<IonEntry> ions(const std::string& separator);
+std::vector<ChargeGroup> ionMenuGroups();
+std::string ionNote(const std::string& separator);
+
+std::vector<int> waterTemperatures();
+// A and B at one of waterTemperatures().
+WaterTexts waterTexts(double celsius, const std::string& separator);
+// A and B at the Temperature dialog's text, read by the core's one temperature reader.
+WaterTexts waterTextsAt(const std::string& temperature, const std::string& separator);
+
+PageTexts pageTexts(const std::string& separator);
+// The error box's text for a failure outside the core's commands, as the browser
+// names it (`what`).
+std::string pageFailureText(const std::string& what);
+
+SolutionResult solution(const std::string& composition, const std::string& equationName,
+                        const std::string& a, const std::string& b, const std::string& temperature,
+                        const std::string& separator);
+std::vector<EquationTexts> equations();
+// The formulas the composition box offers for the word before the cursor.
+std::vector<std::string> formulasFor(const std::string& word, const std::string& separator);
+SolutionTexts solutionTexts(const std::string& separator);
+
+}  // namespace ionetta::session

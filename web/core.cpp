@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// web/core: the embind binding of session/ for the page's Worker, which holds one
+// Calculator and asks the session for every text the page shows of a number, a
+// message or a file. It declares nothing of its own but how the copied bytes
+// reach the page: web/src/core.d.ts is how the Worker sees it, and
+// web/check-core-types.mjs checks the two agree.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <clocale>
+#include <string>
+#include <string_view>
+
+#include "session/calculator.h"
+#include "session/texts.h"
+
+namespace {
+
+// The part Copy formed last, as a view of the core's memory that the Worker copies
+// out before its next call.
+emscripten::val copiedPartBytes(const ionetta::session::Calculator& calculator) {
+    const std::string_view part = calculator.copiedPart();
+    return emscripten::val(emscripten::typed_memory_view(
+        part.size(), reinterpret_cast<const unsigned char*>(part.data())));
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(ionetta) {
+    using namespace emscripten;
+    using namespace ionetta;
+    using namespace ionetta::session;
+    // Files are written as the desktop writes them under a UTF-8 locale.
+    std::setlocale(LC_ALL, "C.UTF-8");
+    register_vector<std::string>("StringVector");
+    register_vector<double>("DoubleVector");
+    register_vector<int>("IntVector");
+    register_vector<ChargeGroup>("ChargeGroupVector");
+    register_vector<IonEntry>("IonVector");
+    value_object<Outcome>("Outcome")
+        .field("error", &Outcome::error)
+        .field("field", &Outcome::field);
+    value_object<CellBlock>("CellBlock")
+        .field("firstColumn", &CellBlock::firstColumn)
+        .field("lastColumn", &CellBlock::lastColumn)
+        .field("firstRow", &CellBlock::firstRow)
+        .field("lastRow", &CellBlock::lastRow);
+    value_object<SweepStart>("SweepStart")
+        .field("outcome", &SweepStart::outcome)
+        .field("points", &SweepStart::points);
+    value_object<SaveStep>("SaveStep")
+        .field("outcome", &SaveStep::outcome)
+        .field("rows", &SaveStep::rows);
+    value_object<IonEntry>("IonEntry")
+        .field("name", &IonEntry::name)
+        .field("formula", &IonEntry::formula)
+        .field("charge", &IonEntry::charge)
+        .field("chargeText", &IonEntry::chargeText)
+        .field("sizeText", &IonEntry::sizeText)
+        .field("label", &IonEntry::label)
+        .field("sizeDetail", &IonEntry::sizeDetail);
+    value_object<SolutionTexts>("SolutionTexts")
+        .field("example", &SolutionTexts::example)
+        .field("prompt", &SolutionTexts::prompt)
+        .field("saltColumns", &SolutionTexts::saltColumns)
+        .field("temperatureLabel", &SolutionTexts::temperatureLabel)
+        .field("temperatureHelp", &SolutionTexts::temperatureHelp)
+        .field("startTemperature", &SolutionTexts::startTemperature)
+        .field("osmoticCoefficientLabel", &SolutionTexts::osmoticCoefficientLabel)
+        .field("waterActivityLabel", &SolutionTexts::waterActivityLabel);
+    register_vector<EquationTexts>("EquationTextsVector");
+    value_object<EquationTexts>("EquationTexts")
+        .field("name", &EquationTexts::name)
+        .field("choice", &EquationTexts::choice)
+        .field("help", &EquationTexts::help)
+        .field("ionicStrengthLabel", &EquationTexts::ionicStrengthLabel)
+        .field("ionColumns", &EquationTexts::ionColumns)
+        .field("useNote", &EquationTexts::useNote)
+        .field("takesTemperature", &EquationTexts::takesTemperature);
+    value_object<ChargeGroup>("ChargeGroup")
+        .field("charge", &ChargeGroup::charge)
+        .field("title", &ChargeGroup::title);
+    value_object<WaterTexts>("WaterTexts")
+        .field("a", &WaterTexts::a)
+        .field("b", &WaterTexts::b)
+        .field("error", &WaterTexts::error);
+    value_object<PageTexts>("PageTexts")
+        .field("temperaturePrompt", &PageTexts::temperaturePrompt)
+        .field("startTemperature", &PageTexts::startTemperature)
+        .field("usualRangeEnd", &PageTexts::usualRangeEnd)
+        .field("usualRangeLegend", &PageTexts::usualRangeLegend)
+        .field("clipboardRefused", &PageTexts::clipboardRefused)
+        .field("copyImageRefused", &PageTexts::copyImageRefused);
+    value_object<PlotData>("PlotData")
+        .field("xy", &PlotData::xy)
+        .field("rowsPlotted", &PlotData::rowsPlotted)
+        .field("xMin", &PlotData::xMin)
+        .field("xMax", &PlotData::xMax)
+        .field("yMin", &PlotData::yMin)
+        .field("yMax", &PlotData::yMax);
+
+    register_vector<SolutionIon>("SolutionIonVector");
+    register_vector<SolutionSalt>("SolutionSaltVector");
+    value_object<SolutionIon>("SolutionIon")
+        .field("formula", &SolutionIon::formula)
+        .field("charge", &SolutionIon::charge)
+        .field("concentration", &SolutionIon::concentration)
+        .field("size", &SolutionIon::size)
+        .field("b", &SolutionIon::b)
+        .field("gamma", &SolutionIon::gamma)
+        .field("log10Gamma", &SolutionIon::log10Gamma);
+    value_object<SolutionSalt>("SolutionSalt")
+        .field("formula", &SolutionSalt::formula)
+        .field("meanGamma", &SolutionSalt::meanGamma);
+    value_object<Solution>("Solution")
+        .field("heading", &Solution::heading)
+        .field("ionicStrength", &Solution::ionicStrength)
+        .field("osmoticCoefficient", &Solution::osmoticCoefficient)
+        .field("waterActivity", &Solution::waterActivity)
+        .field("ions", &Solution::ions)
+        .field("salts", &Solution::salts)
+        .field("notes", &Solution::notes);
+    value_object<SolutionResult>("SolutionResult")
+        .field("solution", &SolutionResult::solution)
+        .field("text", &SolutionResult::text)
+        .field("error", &SolutionResult::error);
+
+    class_<Calculator>("Calculator")
+        .constructor<std::string>()
+        .function("separator", &Calculator::separator)
+        .function("text", &Calculator::text)
+        .function("setText", &Calculator::setText)
+        .function("calculate", &Calculator::calculate)
+        .function("beginSweep", &Calculator::beginSweep)
+        .function("sweepSlice", &Calculator::runSweepSlice)
+        .function("rowCount", &Calculator::rowCount)
+        .function("fixedRowCount", &Calculator::fixedRowCount)
+        .function("rowLines", &Calculator::rowLines)
+        .function("beginCopy", &Calculator::beginCopy)
+        .function("copyPart", &Calculator::copyPart)
+        .function("copiedPart", &copiedPartBytes)
+        .function("copiedRows", &Calculator::copiedRows)
+        .function("beginSave", &Calculator::beginSave)
+        .function("saveRows", &Calculator::saveRows)
+        .function("endSave", &Calculator::endSave)
+        .function("hasPlotPoint", &Calculator::hasPlotPoint)
+        .function("plot", &Calculator::plot);
+    function("separatorFor", &separatorFor);
+    function("fieldNames", &fieldNames);
+    function("ions", &ions);
+    function("ionMenuGroups", &ionMenuGroups);
+    function("ionMenuNote", &ionNote);
+    function("waterTemperatures", &waterTemperatures);
+    function("aboutLines", &aboutLines);
+    function("referenceLines", &referenceLines);
+    function("pitzerNoticeLines", &pitzerNoticeLines);
+    function("solution", &solution);
+    function("equations", &equations);
+    function("formulasFor", &formulasFor);
+    function("solutionTexts", &solutionTexts);
+    function("waterTexts", &waterTexts);
+    function("waterTextsAt", &waterTextsAt);
+    function("pageTexts", &pageTexts);
+    function("pageFailureText", &pageFailureText);
+}
