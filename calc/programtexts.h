@@ -48,5 +48,7 @@ inline constexpr std::string_view copyImageRefusedMessage =
     "clipboard. Use Save Image\u2026 instead.";
 // Followed by what failed, as the browser names it.
 inline constexpr std::string_view pageFailureMessage = "The page's calculator failed";
+// What failed where the page's calculator answers a request with a reply of another kind.
+inline constexpr std::string_view wrongReplyFailure = "it answered with a reply of another kind";
 
 }  // namespace ionetta

@@ -82,7 +82,8 @@ PageTexts pageTexts(const std::string& separator) {
             plotUsualRangeEnd(),
             plotUsualRangeLegend(separator.front()),
             reportText(clipboardRefusedMessage),
-            reportText(copyImageRefusedMessage)};
+            reportText(copyImageRefusedMessage),
+            pageFailureText(std::string(wrongReplyFailure))};
 }
 
 std::string pageFailureText(const std::string& what) {

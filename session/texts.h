@@ -45,6 +45,8 @@ struct PageTexts {
     std::string usualRangeLegend;
     std::string clipboardRefused;
     std::string copyImageRefused;
+    // For a request the page's Worker answered with a reply of another kind.
+    std::string wrongReply;
 };
 
 // The Solution window's results for a composition, or the error it shows.

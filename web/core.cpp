@@ -91,7 +91,8 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("usualRangeEnd", &PageTexts::usualRangeEnd)
         .field("usualRangeLegend", &PageTexts::usualRangeLegend)
         .field("clipboardRefused", &PageTexts::clipboardRefused)
-        .field("copyImageRefused", &PageTexts::copyImageRefused);
+        .field("copyImageRefused", &PageTexts::copyImageRefused)
+        .field("wrongReply", &PageTexts::wrongReply);
     value_object<PlotData>("PlotData")
         .field("xy", &PlotData::xy)
         .field("rowsPlotted", &PlotData::rowsPlotted)

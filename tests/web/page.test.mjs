@@ -856,6 +856,31 @@ for (const engine of engines) {
       }
     });
 
+    test("a reply of the wrong kind: the error box says so, and the page goes on", async () => {
+      // The Worker answers the grid menu's question with a reply of another kind: its
+      // script ends by wrapping its own postMessage, which it looks up at each reply.
+      const wrongReply =
+        "\n{ const post = self.postMessage.bind(self); self.postMessage = (message, transfer) =>" +
+        " post(message.reply && message.reply.kind === 'plotAvailable' ? { id: message.id, reply: { kind: 'formulas', formulas: [] } } : message, transfer); }\n";
+      const url = changedPage(folder, "wrong-reply.html", (html) => {
+        const workerEnd = html.indexOf("</script>", html.indexOf('id="worker-source"'));
+        return html.slice(0, workerEnd) + wrongReply + html.slice(workerEnd);
+      });
+      const browser = await openBrowser(engine, "en");
+      try {
+        const page = await browser.openPage(url);
+        await page.click("#StringGrid1 .grid-cell.current", { button: "right" });
+        await page.waitForSelector("#ErrorBox[open]");
+        assert.equal(await page.errorBoxText(), "The page's calculator failed: it answered with a reply of another kind.");
+        await closeErrorBox(page);
+        await page.typeInto("Ionic_Strength", "0.05");
+        await click(page, "Calculate");
+        assert.equal(await page.fieldText("activity_coeff"), cliAnswer(["--ionic-strength", "0.05"], "calculate").output.toString().trim());
+      } finally {
+        await browser.close();
+      }
+    });
+
     test("a request that throws: the error box says so, and the page goes on", async () => {
       // The core's plot fails as a binding that throws would: the Worker's script
       // ends by wrapping the core's factory, which it calls only once the page asks

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The binding of web/core.cpp as the Worker sees it: the module's factory, which the
-// build places before the Worker's own code.
+// build places before the Worker's own code. Each record the binding registers is the
+// interface of its name with "Core" before it; web/check-core-types.mjs fails the build
+// where the two disagree.
 
 interface CoreVector<T> {
   size(): number;
@@ -8,47 +10,107 @@ interface CoreVector<T> {
   delete(): void;
 }
 
-interface Outcome {
-  error: string;
-  field: string;
+interface CoreOutcome {
+  error: string; // the error box's text, empty after success
+  field: string; // the field whose text could not be read, else empty
 }
 
-interface IonEntry {
+// A block of cells in table rows: row 0 is the header row.
+interface CoreCellBlock {
+  firstColumn: number;
+  lastColumn: number;
+  firstRow: number;
+  lastRow: number;
+}
+
+interface CoreSweepStart {
+  outcome: CoreOutcome;
+  points: number;
+}
+
+interface CoreSaveStep {
+  outcome: CoreOutcome;
+  rows: number;
+}
+
+interface CoreIonEntry {
   name: string;
   formula: string;
   charge: number;
   chargeText: string;
   sizeText: string;
-  label: string;
-  sizeDetail: string;
+  label: string; // the Ion menu's entry, "calcium (Ca²⁺)"
+  sizeDetail: string; // its size on the right, "6.0" or "4.0 (4–4.5)"
 }
 
-interface CoreCalculator {
-  separator(): string;
-  text(field: string): string;
-  setText(field: string, text: string): void;
-  calculate(): Outcome;
-  beginSweep(): { outcome: Outcome; points: number };
-  sweepSlice(first: number, last: number): Outcome;
-  rowCount(): number;
-  fixedRowCount(): number;
-  rowLines(firstRow: number, lastRow: number): string;
-  beginCopy(block: { firstColumn: number; lastColumn: number; firstRow: number; lastRow: number }): void;
-  copyPart(): string;
-  copiedPart(): Uint8Array;
-  copiedRows(): number;
-  beginSave(path: string): Outcome;
-  saveRows(count: number): { outcome: Outcome; rows: number };
-  endSave(): Outcome;
-  hasPlotPoint(): boolean;
-  plot(columns: number): {
-    xy: CoreVector<number>;
-    rowsPlotted: number;
-    xMin: number;
-    xMax: number;
-    yMin: number;
-    yMax: number;
-  };
+// A charge's submenu of the Ion menu.
+interface CoreChargeGroup {
+  charge: number;
+  title: string;
+}
+
+// What the Solution window shows around its results.
+interface CoreSolutionTexts {
+  example: string; // the composition box's placeholder
+  prompt: string; // the note while the box is empty
+  saltColumns: CoreVector<string>;
+  temperatureLabel: string; // the temperature box, which only Pitzer's equations read
+  temperatureHelp: string;
+  startTemperature: string;
+  osmoticCoefficientLabel: string;
+  waterActivityLabel: string;
+}
+
+// An equation the Solution window offers, with every text that names its unit.
+interface CoreEquationTexts {
+  name: string; // as --model takes it
+  choice: string; // "Pitzer (mol/kg)"
+  help: string; // the composition box's tooltip
+  ionicStrengthLabel: string;
+  ionColumns: CoreVector<string>;
+  useNote: string; // what "Use this ionic strength" puts into the main window; empty for mol/L
+  takesTemperature: boolean;
+}
+
+interface CoreWaterTexts {
+  a: string;
+  b: string;
+  error: string;
+}
+
+// The texts of the page's own services and of its plot.
+interface CorePageTexts {
+  temperaturePrompt: string; // the Temperature dialog's
+  startTemperature: string; // and its first text
+  usualRangeEnd: number; // the plot's shading starts here, in mol/L
+  usualRangeLegend: string;
+  clipboardRefused: string;
+  copyImageRefused: string;
+  wrongReply: string; // the Worker answered a request with a reply of another kind
+}
+
+interface CorePlotData {
+  xy: CoreVector<number>;
+  rowsPlotted: number;
+  xMin: number;
+  xMax: number;
+  yMin: number;
+  yMax: number;
+}
+
+interface CoreSolutionIon {
+  formula: string;
+  charge: string;
+  concentration: string;
+  size: string;
+  b: string;
+  gamma: string;
+  log10Gamma: string;
+}
+
+interface CoreSolutionSalt {
+  formula: string;
+  meanGamma: string;
 }
 
 interface CoreSolution {
@@ -56,20 +118,49 @@ interface CoreSolution {
   ionicStrength: string;
   osmoticCoefficient: string; // empty but for Pitzer's equations
   waterActivity: string;
-  ions: CoreVector<{
-    formula: string;
-    charge: string;
-    concentration: string;
-    size: string;
-    b: string;
-    gamma: string;
-    log10Gamma: string;
-  }>;
-  salts: CoreVector<{ formula: string; meanGamma: string }>;
+  ions: CoreVector<CoreSolutionIon>;
+  salts: CoreVector<CoreSolutionSalt>;
   notes: CoreVector<string>;
 }
 
+interface CoreSolutionResult {
+  solution: CoreSolution;
+  text: string; // what Copy copies
+  error: string;
+}
+
+interface CoreCalculator {
+  separator(): string;
+  text(field: string): string;
+  setText(field: string, text: string): void;
+  calculate(): CoreOutcome;
+  beginSweep(): CoreSweepStart;
+  sweepSlice(first: number, last: number): CoreOutcome;
+  rowCount(): number;
+  fixedRowCount(): number;
+  rowLines(firstRow: number, lastRow: number): string;
+  beginCopy(block: CoreCellBlock): void;
+  copyPart(): string;
+  copiedPart(): Uint8Array;
+  copiedRows(): number;
+  beginSave(path: string): CoreOutcome;
+  saveRows(count: number): CoreSaveStep;
+  endSave(): CoreOutcome;
+  hasPlotPoint(): boolean;
+  plot(columns: number): CorePlotData;
+}
+
 interface CoreModule {
+  Calculator: new (separator: string) => CoreCalculator;
+  separatorFor(localePoint: string): string;
+  fieldNames(): CoreVector<string>;
+  ions(separator: string): CoreVector<CoreIonEntry>;
+  ionMenuGroups(): CoreVector<CoreChargeGroup>;
+  ionMenuNote(separator: string): string;
+  waterTemperatures(): CoreVector<number>;
+  aboutLines(): CoreVector<string>;
+  referenceLines(): CoreVector<string>;
+  pitzerNoticeLines(): CoreVector<string>;
   solution(
     composition: string,
     equation: string,
@@ -77,41 +168,15 @@ interface CoreModule {
     b: string,
     temperature: string,
     separator: string,
-  ): { solution: CoreSolution; text: string; error: string };
-  equations(): CoreVector<{
-    name: string;
-    choice: string;
-    help: string;
-    ionicStrengthLabel: string;
-    ionColumns: CoreVector<string>;
-    useNote: string;
-    takesTemperature: boolean;
-  }>;
+  ): CoreSolutionResult;
+  equations(): CoreVector<CoreEquationTexts>;
   formulasFor(word: string, separator: string): CoreVector<string>;
-  solutionTexts(separator: string): {
-    example: string;
-    prompt: string;
-    saltColumns: CoreVector<string>;
-    temperatureLabel: string;
-    temperatureHelp: string;
-    startTemperature: string;
-    osmoticCoefficientLabel: string;
-    waterActivityLabel: string;
-  };
-  Calculator: new (separator: string) => CoreCalculator;
-  separatorFor(localePoint: string): string;
-  fieldNames(): CoreVector<string>;
-  ions(separator: string): CoreVector<IonEntry>;
-  ionMenuGroups(): CoreVector<{ charge: number; title: string }>;
-  ionMenuNote(separator: string): string;
-  waterTemperatures(): CoreVector<number>;
-  aboutLines(): CoreVector<string>;
-  referenceLines(): CoreVector<string>;
-  pitzerNoticeLines(): CoreVector<string>;
-  waterTexts(celsius: number, separator: string): { a: string; b: string; error: string };
-  waterTextsAt(temperature: string, separator: string): { a: string; b: string; error: string };
-  pageTexts(separator: string): import("./protocol").PageTexts;
+  solutionTexts(separator: string): CoreSolutionTexts;
+  waterTexts(celsius: number, separator: string): CoreWaterTexts;
+  waterTextsAt(temperature: string, separator: string): CoreWaterTexts;
+  pageTexts(separator: string): CorePageTexts;
   pageFailureText(what: string): string;
+  // The file system's calls that File › Save's device takes, from emscripten itself.
   FS: {
     makedev(major: number, minor: number): number;
     registerDevice(

@@ -53,7 +53,7 @@ export class ResultsGrid {
 
   constructor(
     private readonly element: HTMLElement,
-    private readonly send: (request: Request) => void,
+    private readonly send: (request: Request & { kind: "rows" }) => void,
   ) {
     element.setAttribute("role", "grid");
     element.setAttribute("aria-colcount", "2");

@@ -6,26 +6,31 @@
 
 // First, so that the language is read before uPlot formats with it.
 import { browserLanguage } from "./language";
+import { ProgressDialog, showErrorBox } from "./dialogs";
 import { download } from "./download";
+import { byId } from "./elements";
 import { ResultsGrid } from "./grid";
 import { PopupMenu, type MenuItem } from "./menu";
 import { PlotWindow } from "./plot";
 import { SolutionWindow } from "./solution";
-import type {
-  CellBlock,
-  EquationTexts,
-  Failure,
-  IonItem,
-  PageTexts,
-  Reply,
-  Request,
-  SolutionTexts,
-  Texts,
-  WaterItem,
+import {
+  answerKind,
+  type AnsweredRequest,
+  type CellBlock,
+  type EquationTexts,
+  type Failure,
+  type FromWorker,
+  type IonItem,
+  type PageTexts,
+  type Reply,
+  type ReplyOf,
+  type Request,
+  type SolutionTexts,
+  type Texts,
+  type ToWorker,
+  type WaterItem,
 } from "./protocol";
 import { TextWindow } from "./textwindow";
-
-const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
 // The designed tab order; Tab after the last goes back to the first.
 const tabOrder = [
@@ -46,9 +51,12 @@ const tabOrder = [
 const progressDelayMilliseconds = 500;
 // A core that has not started after this long will not: the page says so.
 const startMilliseconds = 60_000;
-// The requests the page awaits an answer to; the grid's rows and Copy are answered
-// by their own replies.
-const unanswered = new Set<Request["kind"]>(["rows", "copy", "cancel"]);
+
+interface AwaitedReply {
+  answer: Reply["kind"];
+  resolve: (reply: Reply) => void;
+  reject: (error: Error) => void;
+}
 
 class Page {
   private worker: Worker;
@@ -59,9 +67,10 @@ class Page {
   private aboutText: string[] = [];
   private referenceText: string[] = [];
   private running = false;
-  // The answers awaited, in the order the Worker gives them: it runs one request
-  // after another.
-  private pending: Array<(reply: Reply) => void> = [];
+  // The requests awaiting their replies, by id, each with the kind of reply that
+  // answers it.
+  private awaited = new Map<number, AwaitedReply>();
+  private lastId = 0;
   private grid: ResultsGrid;
   private plotWindow: PlotWindow | null = null;
   private solutionWindow: SolutionWindow | null = null;
@@ -82,8 +91,7 @@ class Page {
   private separator = ".";
   private pageTexts: PageTexts | null = null;
   private lastTemperature = "";
-  private progressTimer = 0;
-  private onProgress: ((done: number, total: number) => void) | null = null;
+  private progress = new ProgressDialog(progressDelayMilliseconds);
   private startTimer = 0;
   // The copy whose text the clipboard awaits.
   private copying: { resolve: (text: Blob) => void; reject: (error: Error) => void } | null = null;
@@ -91,19 +99,21 @@ class Page {
   constructor(workerSource: string) {
     const url = URL.createObjectURL(new Blob([workerSource], { type: "text/javascript" }));
     this.worker = new Worker(url);
-    this.worker.onmessage = (event: MessageEvent<Reply>) => this.receive(event.data);
+    this.worker.onmessage = (event: MessageEvent<FromWorker>) => this.receive(event.data);
     this.worker.onerror = (event) => {
       event.preventDefault();
       this.workerFailed(event.message || "the Worker could not run");
     };
-    this.grid = new ResultsGrid(byId("StringGrid1"), (request) => this.worker.postMessage(request));
+    this.grid = new ResultsGrid(byId("StringGrid1"), (request) =>
+      this.request(request, (reply) => this.grid.receiveRows(reply.firstRow, reply.lastRow, reply.text)),
+    );
     this.grid.onCopy = (block) => this.copyBlock(block);
     this.grid.onPlot = () => this.showPlot();
     this.grid.askPlotAvailable = (answer) => {
       if (this.running) {
         return;
       }
-      this.request({ kind: "plotAvailable" }, (reply) => answer(reply.kind === "plotAvailable" && reply.available));
+      this.request({ kind: "plotAvailable" }, (reply) => answer(reply.available));
     };
     this.wireControls();
     this.setRunning(true);
@@ -119,8 +129,8 @@ class Page {
   // cannot run at all, and says what this browser lacks.
   private workerFailed(what: string): void {
     window.clearTimeout(this.startTimer);
-    this.pending = [];
-    this.stopProgress();
+    this.awaited.clear();
+    this.progress.stop();
     this.copying?.reject(new Error(what));
     this.copying = null;
     if (!this.pageTexts) {
@@ -136,31 +146,44 @@ class Page {
 
   // --- The Worker ---------------------------------------------------------------
 
-  private receive(reply: Reply): void {
+  private receive({ id, reply }: FromWorker): void {
     if (reply.kind === "progress") {
-      this.onProgress?.(reply.done, reply.total);
+      this.progress.show(reply.done, reply.total);
       return;
     }
-    if (reply.kind === "rows") {
-      this.grid.receiveRows(reply.firstRow, reply.lastRow, reply.text);
+    const awaited = this.awaited.get(id);
+    if (!awaited) {
+      // A request of a Worker that failed meanwhile, whose answers were dropped.
       return;
     }
-    if (reply.kind === "copied") {
-      this.copied(reply.parts, reply.error, reply.cancelled);
-      return;
-    }
+    this.awaited.delete(id);
     if (reply.kind === "failed") {
-      this.requestFailed(reply.request, reply.error);
-      return;
+      awaited.reject(new Error(reply.error));
+    } else if (reply.kind !== awaited.answer) {
+      awaited.reject(new Error(this.pageTexts?.wrongReply ?? `the answer to a request was ${reply.kind}`));
+    } else {
+      awaited.resolve(reply);
     }
-    this.pending.shift()?.(reply);
   }
 
-  // A request failed outside the core's commands: its answer will not come, the
-  // page takes input again, and the error box says what failed.
+  // Sends `request` to the Worker; its reply, or an error with the error box's text
+  // where the request failed or was answered by a reply of another kind.
+  private call<R extends AnsweredRequest>(request: R): Promise<ReplyOf<R["kind"]>> {
+    const id = ++this.lastId;
+    return new Promise((resolve, reject) => {
+      this.awaited.set(id, { answer: answerKind(request), resolve: resolve as (reply: Reply) => void, reject });
+      this.worker.postMessage({ id, request } satisfies ToWorker);
+    });
+  }
+
+  private request<R extends AnsweredRequest>(request: R, answer: (reply: ReplyOf<R["kind"]>) => void): void {
+    this.call(request).then(answer, (error: Error) => this.requestFailed(request.kind, error.message));
+  }
+
+  // A request failed or had a reply of another kind: the page takes input again, and
+  // the error box says what failed.
   private requestFailed(kind: Request["kind"], error: string): void {
     if (kind === "start") {
-      this.pending.shift();
       this.workerFailed(error);
       return;
     }
@@ -168,25 +191,16 @@ class Page {
       this.copied([], error, false);
       return;
     }
-    if (!unanswered.has(kind)) {
-      this.pending.shift();
-      this.stopProgress();
+    if (kind !== "rows") {
+      this.progress.stop();
       this.grid.setTableBeingWritten(false);
       this.setRunning(false);
     }
     void showErrorBox(error);
   }
 
-  private request(request: Request, answer: (reply: Reply) => void): void {
-    this.pending.push(answer);
-    this.worker.postMessage(request);
-  }
-
-  private started(reply: Reply): void {
+  private started(reply: ReplyOf<"start">): void {
     window.clearTimeout(this.startTimer);
-    if (reply.kind !== "started") {
-      return;
-    }
     this.fieldNames = reply.fieldNames;
     this.separator = reply.separator;
     this.pageTexts = reply.pageTexts;
@@ -206,7 +220,7 @@ class Page {
     this.setRunning(false);
     document.body.dataset.readyAt = performance.now().toFixed(0);
     document.body.dataset.ready = "true";
-    const first = byId<HTMLInputElement>("Ionic_Strength");
+    const first = byId("Ionic_Strength", HTMLInputElement);
     first.focus();
     first.select();
   }
@@ -216,14 +230,14 @@ class Page {
   private texts(): Texts {
     const texts: Texts = {};
     for (const id of this.fieldNames) {
-      texts[id] = byId<HTMLInputElement>(id).value;
+      texts[id] = byId(id, HTMLInputElement).value;
     }
     return texts;
   }
 
   private showTexts(texts: Texts): void {
     for (const id of this.fieldNames) {
-      const edit = byId<HTMLInputElement>(id);
+      const edit = byId(id, HTMLInputElement);
       if (id in texts && edit.value !== texts[id]) {
         edit.value = texts[id];
         edit.setSelectionRange(0, 0);
@@ -236,14 +250,14 @@ class Page {
   private setRunning(running: boolean): void {
     this.running = running;
     for (const id of ["Calculate", "Button1"]) {
-      byId<HTMLButtonElement>(id).disabled = running;
+      byId(id, HTMLButtonElement).disabled = running;
     }
     document.body.dataset.running = running ? "true" : "false";
   }
 
   // --- Commands ---------------------------------------------------------------------
 
-  private runCommand(request: Request, withProgress: boolean): void {
+  private runCommand(request: Request & { kind: "calculate" | "sweep" }, withProgress: boolean): void {
     if (this.running) {
       return;
     }
@@ -251,13 +265,10 @@ class Page {
     this.setRunning(true);
     if (withProgress) {
       this.grid.setTableBeingWritten(true);
-      this.startProgress("Compute Multi-Values");
+      this.progress.start("Compute Multi-Values");
     }
     this.request(request, (reply) => {
-      if (reply.kind !== "done") {
-        return;
-      }
-      this.stopProgress();
+      this.progress.stop();
       this.showTexts(reply.texts);
       this.grid.setTableBeingWritten(false);
       this.grid.showTable(reply.table, withProgress);
@@ -284,14 +295,11 @@ class Page {
     }
     const focused = document.activeElement as HTMLElement | null;
     this.setRunning(true);
-    this.startProgress("Save");
+    this.progress.start("Save");
     this.request({ kind: "save", texts: this.texts() }, (reply) => {
-      this.stopProgress();
+      this.progress.stop();
       this.setRunning(false);
       focused?.focus();
-      if (reply.kind !== "saved") {
-        return;
-      }
       if (reply.failure.error || !reply.file) {
         void this.report(reply.failure);
         return;
@@ -344,10 +352,10 @@ class Page {
       };
     });
     this.setRunning(true);
-    this.startProgress("Copy");
-    this.worker.postMessage({ kind: "copy", block } satisfies Request);
+    this.progress.start("Copy");
+    this.request({ kind: "copy", block }, (reply) => this.copied(reply.parts, reply.error, reply.cancelled));
     const finished = () => {
-      this.stopProgress();
+      this.progress.stop();
       this.setRunning(false);
       focused?.focus();
     };
@@ -378,11 +386,7 @@ class Page {
     }
     this.plotWindow ??= new PlotWindow(
       (columns, answer) => {
-        this.request({ kind: "plot", texts: this.texts(), columns }, (reply) => {
-          if (reply.kind === "plot") {
-            answer(reply);
-          }
-        });
+        this.request({ kind: "plot", texts: this.texts(), columns }, answer);
       },
       (message) => void showErrorBox(message),
       this.separator,
@@ -395,18 +399,12 @@ class Page {
     this.solutionWindow ??= new SolutionWindow({
       equations: this.equations,
       formulasFor: (word, answer) =>
-        this.request({ kind: "formulas", word }, (reply) => {
-          if (reply.kind === "formulas") {
-            answer(reply.formulas);
-          }
-        }),
+        this.request({ kind: "formulas", word }, (reply) => answer(reply.formulas)),
       texts: this.solutionTexts,
       compute: (composition, equation, temperature, answer) =>
-        this.request({ kind: "solution", composition, equation, temperature, texts: this.texts() }, (reply) => {
-          if (reply.kind === "solution") {
-            answer(reply.result);
-          }
-        }),
+        this.request({ kind: "solution", composition, equation, temperature, texts: this.texts() }, (reply) =>
+          answer(reply.result),
+        ),
       copy: (text) => this.copySolution(text),
       useIonicStrength: (text) => setAsTyped(byId("Ionic_Strength"), text),
     });
@@ -418,7 +416,7 @@ class Page {
     writeClipboard(Promise.resolve(new Blob([text], { type: "text/plain" }))).catch(() => void showErrorBox(refused));
   }
 
-  // --- The error box and the progress of a sweep, a Save or a Copy ----------------------
+  // --- The error box --------------------------------------------------------------------
 
   private async report(failure: Failure): Promise<void> {
     if (!failure.error) {
@@ -426,38 +424,14 @@ class Page {
     }
     await showErrorBox(failure.error);
     if (failure.field) {
-      const edit = byId<HTMLInputElement>(failure.field);
+      const edit = byId(failure.field, HTMLInputElement);
       edit.focus();
       edit.select();
     }
   }
 
-  private startProgress(caption: string): void {
-    const dialog = byId<HTMLDialogElement>("SweepProgress");
-    const bar = byId<HTMLProgressElement>("SweepProgressBar");
-    byId("SweepProgressCaption").textContent = caption;
-    bar.value = 0;
-    this.onProgress = (done, total) => {
-      bar.max = Math.max(total, 1);
-      bar.value = done;
-    };
-    this.progressTimer = window.setTimeout(() => {
-      dialog.showModal();
-      byId<HTMLButtonElement>("SweepCancel").focus();
-    }, progressDelayMilliseconds);
-  }
-
-  private stopProgress(): void {
-    window.clearTimeout(this.progressTimer);
-    this.onProgress = null;
-    const dialog = byId<HTMLDialogElement>("SweepProgress");
-    if (dialog.open) {
-      dialog.close();
-    }
-  }
-
   private cancelSweep(): void {
-    this.worker.postMessage({ kind: "cancel" } satisfies Request);
+    this.worker.postMessage({ id: 0, request: { kind: "cancel" } } satisfies ToWorker);
   }
 
   // --- The ion and water menus of the four fields -----------------------------------------
@@ -511,8 +485,8 @@ class Page {
   }
 
   private askTemperature(): void {
-    const dialog = byId<HTMLDialogElement>("TemperatureDialog");
-    const input = byId<HTMLInputElement>("TemperatureValue");
+    const dialog = byId("TemperatureDialog", HTMLDialogElement);
+    const input = byId("TemperatureValue", HTMLInputElement);
     input.value = this.lastTemperature;
     dialog.returnValue = "";
     dialog.showModal();
@@ -673,7 +647,11 @@ async function writeClipboard(text: Promise<Blob>): Promise<void> {
 
 // Replaces the whole text as typing over a selection does, so that the browser's
 // undo takes it back.
-function setAsTyped(edit: HTMLInputElement, text: string): void {
+function setAsTyped(element: HTMLElement, text: string): void {
+  if (!(element instanceof HTMLInputElement)) {
+    throw new Error(`${element.id} is no edit box`);
+  }
+  const edit = element;
   edit.focus();
   edit.select();
   if (!document.execCommand("insertText", false, text)) {
@@ -682,16 +660,5 @@ function setAsTyped(edit: HTMLInputElement, text: string): void {
   edit.setSelectionRange(0, 0);
 }
 
-// The desktop's error box: caption "ionetta", the message and one OK button.
-function showErrorBox(text: string): Promise<void> {
-  const dialog = byId<HTMLDialogElement>("ErrorBox");
-  byId("ErrorText").textContent = text;
-  dialog.showModal();
-  byId<HTMLButtonElement>("ErrorOk").focus();
-  return new Promise((resolve) => {
-    dialog.addEventListener("close", () => resolve(), { once: true });
-  });
-}
-
-const source = byId<HTMLScriptElement>("worker-source").textContent ?? "";
+const source = byId("worker-source", HTMLScriptElement).textContent ?? "";
 new Page(source);

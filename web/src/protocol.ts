@@ -4,20 +4,12 @@
 // The field texts by field name (zvalue, ParamA, ...).
 export type Texts = Record<string, string>;
 
-export interface Failure {
-  error: string; // the error box's text, empty after success
-  field: string; // the field whose text could not be read, else empty
-}
+// A record of the core's (web/src/core.d.ts) as it crosses to the page: its vectors
+// as arrays.
+type Listed<T> = { [K in keyof T]: T[K] extends CoreVector<infer U> ? U[] : T[K] };
 
-export interface IonItem {
-  name: string;
-  formula: string;
-  charge: number;
-  chargeText: string;
-  sizeText: string;
-  label: string; // the Ion menu's entry, "calcium (Ca²⁺)"
-  sizeDetail: string; // its size on the right, "6.0" or "4.0 (4–4.5)"
-}
+export type Failure = CoreOutcome;
+export type IonItem = CoreIonEntry;
 
 // The Solution window's texts, all from the core.
 export interface SolutionResult {
@@ -32,38 +24,9 @@ export interface SolutionResult {
   error: string;
 }
 
-// What the Solution window shows around its results, from the core.
-export interface SolutionTexts {
-  example: string; // the composition box's placeholder
-  prompt: string; // the note while the box is empty
-  saltColumns: string[];
-  temperatureLabel: string; // the temperature box, which only Pitzer's equations read
-  temperatureHelp: string;
-  startTemperature: string;
-  osmoticCoefficientLabel: string;
-  waterActivityLabel: string;
-}
-
-// An equation the Solution window offers, with every text that names its unit.
-export interface EquationTexts {
-  name: string; // as --model takes it
-  choice: string; // "Pitzer (mol/kg)"
-  help: string; // the composition box's tooltip
-  ionicStrengthLabel: string;
-  ionColumns: string[];
-  useNote: string; // what "Use this ionic strength" puts into the main window; empty for mol/L
-  takesTemperature: boolean;
-}
-
-// The texts of the page's own services and of its plot, from the core.
-export interface PageTexts {
-  temperaturePrompt: string; // the Temperature dialog's
-  startTemperature: string; // and its first text
-  usualRangeEnd: number; // the plot's shading starts here, in mol/L
-  usualRangeLegend: string;
-  clipboardRefused: string;
-  copyImageRefused: string;
-}
+export type SolutionTexts = Listed<CoreSolutionTexts>;
+export type EquationTexts = Listed<CoreEquationTexts>;
+export type PageTexts = CorePageTexts;
 
 // A and B of water at one temperature of the Water menu, as field texts.
 export interface WaterItem {
@@ -78,13 +41,7 @@ export interface TableShape {
   fixedRowCount: number;
 }
 
-// A block of cells in table rows: row 0 is the header row.
-export interface CellBlock {
-  firstColumn: number;
-  lastColumn: number;
-  firstRow: number;
-  lastRow: number;
-}
+export type CellBlock = CoreCellBlock;
 
 export type Request =
   | { kind: "start"; localePoint: string }
@@ -108,7 +65,7 @@ export type Reply =
       texts: Texts;
       fieldNames: string[];
       ions: IonItem[];
-      ionGroups: Array<{ charge: number; title: string }>; // the Ion menu's submenus in order
+      ionGroups: CoreChargeGroup[]; // the Ion menu's submenus in order
       ionNote: string; // the line under the Ion menu
       water: WaterItem[];
       equations: EquationTexts[];
@@ -139,3 +96,38 @@ export type Reply =
   | { kind: "formulas"; formulas: string[] }
   // A request that failed outside the core's commands, with the error box's text.
   | { kind: "failed"; request: Request["kind"]; error: string };
+
+// The reply that answers each request; Cancel has none.
+const answers = {
+  start: "started",
+  calculate: "done",
+  sweep: "done",
+  rows: "rows",
+  copy: "copied",
+  save: "saved",
+  plot: "plot",
+  water: "water",
+  plotAvailable: "plotAvailable",
+  solution: "solution",
+  formulas: "formulas",
+} as const satisfies Record<Exclude<Request["kind"], "cancel">, Reply["kind"]>;
+
+export type AnsweredRequest = Exclude<Request, { kind: "cancel" }>;
+export type ReplyOf<K extends AnsweredRequest["kind"]> = Extract<Reply, { kind: (typeof answers)[K] }>;
+
+export function answerKind(request: AnsweredRequest): Reply["kind"] {
+  return answers[request.kind];
+}
+
+// What crosses to the Worker: each request with an id of its own, which every
+// message the Worker sends while serving it carries (its progress, its reply or its
+// failure). Cancel goes with id 0 and acts on whatever runs.
+export interface ToWorker {
+  id: number;
+  request: Request;
+}
+
+export interface FromWorker {
+  id: number;
+  reply: Reply;
+}

@@ -8,12 +8,14 @@ import type {
   CellBlock,
   EquationTexts,
   Failure,
+  FromWorker,
   Reply,
   Request,
   SolutionResult,
   SolutionTexts,
   TableShape,
   Texts,
+  ToWorker,
   WaterItem,
 } from "./protocol";
 
@@ -22,8 +24,10 @@ let core: CoreModule;
 let calculator: CoreCalculator;
 let fieldNames: string[] = [];
 let cancelRequested = false;
-const queue: Request[] = [];
+const queue: ToWorker[] = [];
 let busy = false;
+// The id of the request being served, which every message posted carries.
+let serving = 0;
 
 // A slice lasts about this long, so that Cancel is answered well within 0.2 s.
 const sliceMilliseconds = 40;
@@ -35,7 +39,7 @@ const resultsDevice = "/dev/results";
 const savePartBytes = 8 << 20;
 
 function post(reply: Reply, transfer: Transferable[] = []): void {
-  scope.postMessage(reply, transfer);
+  scope.postMessage({ id: serving, reply } satisfies FromWorker, transfer);
 }
 
 function vectorToArray<T>(vector: CoreVector<T>): T[] {
@@ -376,7 +380,8 @@ async function drain(): Promise<void> {
   }
   busy = true;
   while (queue.length > 0) {
-    const request = queue.shift()!;
+    const { id, request } = queue.shift()!;
+    serving = id;
     try {
       await handle(request);
     } catch (error) {
@@ -396,8 +401,8 @@ function failureText(error: unknown): string {
   }
 }
 
-scope.onmessage = (event: MessageEvent<Request>) => {
-  if (event.data.kind === "cancel") {
+scope.onmessage = (event: MessageEvent<ToWorker>) => {
+  if (event.data.request.kind === "cancel") {
     cancelRequested = true;
     wakeForCancel?.();
     return;
