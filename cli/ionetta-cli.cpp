@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <new>
 #include <span>
 #include <sstream>
 #include <string_view>

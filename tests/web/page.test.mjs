@@ -156,6 +156,14 @@ function changedPage(folder, name, edit) {
   return pathToFileURL(file).href;
 }
 
+// The page as built, with `code` run at the end of the Worker's script.
+function pageWithWorkerCode(folder, name, code) {
+  return changedPage(folder, name, (html) => {
+    const workerEnd = html.indexOf("</script>", html.indexOf('id="worker-source"'));
+    return html.slice(0, workerEnd) + code + html.slice(workerEnd);
+  });
+}
+
 // axe-core's violations of WCAG 2.1 A and AA in the page as it stands.
 async function accessibilityViolations(page) {
   if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) {
@@ -862,10 +870,7 @@ for (const engine of engines) {
       const wrongReply =
         "\n{ const post = self.postMessage.bind(self); self.postMessage = (message, transfer) =>" +
         " post(message.reply && message.reply.kind === 'plotAvailable' ? { id: message.id, reply: { kind: 'formulas', formulas: [] } } : message, transfer); }\n";
-      const url = changedPage(folder, "wrong-reply.html", (html) => {
-        const workerEnd = html.indexOf("</script>", html.indexOf('id="worker-source"'));
-        return html.slice(0, workerEnd) + wrongReply + html.slice(workerEnd);
-      });
+      const url = pageWithWorkerCode(folder, "wrong-reply.html", wrongReply);
       const browser = await openBrowser(engine, "en");
       try {
         const page = await browser.openPage(url);
@@ -888,10 +893,7 @@ for (const engine of engines) {
       const throwingPlot =
         "\n{ const start = createIonettaCore; createIonettaCore = async (...options) => { const core = await start(...options);" +
         " core.Calculator.prototype.plot = () => { throw new RangeError('no plot today'); }; return core; }; }\n";
-      const url = changedPage(folder, "throwing-plot.html", (html) => {
-        const workerEnd = html.indexOf("</script>", html.indexOf('id="worker-source"'));
-        return html.slice(0, workerEnd) + throwingPlot + html.slice(workerEnd);
-      });
+      const url = pageWithWorkerCode(folder, "throwing-plot.html", throwingPlot);
       const browser = await openBrowser(engine, "en");
       try {
         const page = await browser.openPage(url);
