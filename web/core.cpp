@@ -395,6 +395,23 @@ std::string pageFailureText(const std::string& what) {
     return reportText(std::string(pageFailureMessage) + (what.empty() ? "" : ": " + what));
 }
 
+// The window the References window's context menu opens: the item that opens it,
+// its caption, and its text, every data file's source and the notices.
+struct DataSourcesTexts {
+    std::string item;
+    std::string caption;
+    std::string text;
+};
+
+DataSourcesTexts dataSources() {
+    std::string text;
+    for (const std::string& line : dataSourcesLines()) {
+        text += text.empty() ? "" : "\n";
+        text += line;
+    }
+    return {std::string(dataSourcesItem), std::string(dataSourcesCaption), text};
+}
+
 // The Solution window's results for a composition, or the error it shows.
 struct SolutionResult {
     Solution solution;
@@ -551,6 +568,10 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("usualRangeLegend", &PageTexts::usualRangeLegend)
         .field("clipboardRefused", &PageTexts::clipboardRefused)
         .field("copyImageRefused", &PageTexts::copyImageRefused);
+    value_object<DataSourcesTexts>("DataSourcesTexts")
+        .field("item", &DataSourcesTexts::item)
+        .field("caption", &DataSourcesTexts::caption)
+        .field("text", &DataSourcesTexts::text);
     value_object<PlotData>("PlotData")
         .field("xy", &PlotData::xy)
         .field("rowsPlotted", &PlotData::rowsPlotted)
@@ -613,7 +634,7 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     function("waterTemperatures", &waterTemperatures);
     function("aboutLines", &aboutLines);
     function("referenceLines", &referenceLines);
-    function("pitzerNoticeLines", &pitzerNoticeLines);
+    function("dataSources", &dataSources);
     function("solution", &solution);
     function("equations", &equations);
     function("formulasFor", &formulasFor);

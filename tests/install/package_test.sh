@@ -38,6 +38,7 @@ installed=(
   usr/share/bash-completion/completions/ionetta-cli
   usr/share/doc/ionetta/copyright
   usr/share/doc/ionetta/pitzer-NOTICE.txt
+  usr/share/doc/ionetta/laliberte-NOTICE.txt
 )
 for path in "${installed[@]}"; do
   [ -f "$root/$path" ] || fail "the package does not install /$path"

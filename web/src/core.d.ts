@@ -107,7 +107,7 @@ interface CoreModule {
   waterTemperatures(): CoreVector<number>;
   aboutLines(): CoreVector<string>;
   referenceLines(): CoreVector<string>;
-  pitzerNoticeLines(): CoreVector<string>;
+  dataSources(): import("./protocol").DataSourcesTexts;
   waterTexts(celsius: number, separator: string): { a: string; b: string; error: string };
   waterTextsAt(temperature: string, separator: string): { a: string; b: string; error: string };
   pageTexts(separator: string): import("./protocol").PageTexts;

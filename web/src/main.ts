@@ -6,6 +6,7 @@
 
 // First, so that the language is read before uPlot formats with it.
 import { browserLanguage } from "./language";
+import { withDataSources } from "./datasources";
 import { download } from "./download";
 import { ResultsGrid } from "./grid";
 import { PopupMenu, type MenuItem } from "./menu";
@@ -13,6 +14,7 @@ import { PlotWindow } from "./plot";
 import { SolutionWindow } from "./solution";
 import type {
   CellBlock,
+  DataSourcesTexts,
   EquationTexts,
   Failure,
   IonItem,
@@ -58,6 +60,7 @@ class Page {
   private ionNote = "";
   private aboutText: string[] = [];
   private referenceText: string[] = [];
+  private dataSourcesTexts: DataSourcesTexts = { item: "", caption: "", text: "" };
   private running = false;
   // The answers awaited, in the order the Worker gives them: it runs one request
   // after another.
@@ -199,6 +202,7 @@ class Page {
     this.equations = reply.equations;
     this.aboutText = reply.about;
     this.referenceText = reply.references;
+    this.dataSourcesTexts = reply.dataSources;
     this.solutionTexts = reply.solutionTexts;
     this.showTexts(reply.texts);
     this.grid.setTableBeingWritten(false);
@@ -318,7 +322,10 @@ class Page {
   }
 
   private References1Click(): void {
-    this.references ??= new TextWindow("Form3", "References", 635, 299, this.referenceText);
+    this.references ??= withDataSources(
+      new TextWindow("Form3", "References", 635, 299, this.referenceText),
+      this.dataSourcesTexts,
+    );
     this.references.showInFront();
   }
 

@@ -65,6 +65,14 @@ export interface PageTexts {
   copyImageRefused: string;
 }
 
+// The window of the data files' sources and their notices: the References window's
+// context menu item that opens it, its caption and its text.
+export interface DataSourcesTexts {
+  item: string;
+  caption: string;
+  text: string;
+}
+
 // A and B of water at one temperature of the Water menu, as field texts.
 export interface WaterItem {
   celsius: number;
@@ -114,6 +122,7 @@ export type Reply =
       equations: EquationTexts[];
       about: string[]; // the About window's lines
       references: string[]; // the References window's lines
+      dataSources: DataSourcesTexts;
       solutionTexts: SolutionTexts;
       pageTexts: PageTexts;
       table: TableShape;
