@@ -638,7 +638,13 @@ for (const engine of engines) {
       for (let i = 0; i < 3; ++i) {
         await page.press("PageDown");
       }
-      await page.waitFor(() => document.querySelector("#DataSources textarea").scrollTop > 0);
+      // Where the keys took it, once a smooth scroll (WebKit's) has come to rest.
+      await page.waitFor(() => {
+        const text = document.querySelector("#DataSources textarea");
+        const before = text.dataset.scrolledTo;
+        text.dataset.scrolledTo = String(text.scrollTop);
+        return text.scrollTop > 0 && before === text.dataset.scrolledTo;
+      });
       const place = await scrolled();
       await page.press("Escape");
       await page.waitFor(() => !document.querySelector("#DataSources").open);

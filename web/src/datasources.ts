@@ -11,7 +11,6 @@ import { FloatingWindow, type TextWindow } from "./textwindow";
 // Closing it only hides it; shown again, it is where it was scrolled to.
 class DataSourcesWindow extends FloatingWindow {
   private readonly text: HTMLTextAreaElement;
-  private scrolledTo = 0;
 
   constructor(texts: DataSourcesTexts) {
     super("DataSources", texts.caption, 640, 520);
@@ -23,21 +22,15 @@ class DataSourcesWindow extends FloatingWindow {
     this.text.spellcheck = false;
     this.text.setAttribute("aria-label", texts.caption);
     this.text.value = texts.text;
+    // The caret at the top, where setting the text leaves it at the end, so that the
+    // reader's keys start from the first line.
     this.text.setSelectionRange(0, 0);
     this.client.append(this.text);
-    // A hidden text box has no scroll position of its own in every engine: the
-    // window keeps the one its reader left.
-    this.text.addEventListener("scroll", () => {
-      if (this.dialog.open) {
-        this.scrolledTo = this.text.scrollTop;
-      }
-    });
   }
 
   override showInFront(): void {
     super.showInFront();
     this.text.focus({ preventScroll: true });
-    this.text.scrollTop = this.scrolledTo;
   }
 }
 
