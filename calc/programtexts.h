@@ -14,11 +14,15 @@ namespace ionetta {
 std::vector<std::string> aboutLines();
 // The two sources of the ion sizes and of water's A and B.
 std::vector<std::string> referenceLines();
-// The U.S. Geological Survey's notice for the database the Pitzer parameters were
-// selected from (pitzerNotice, calc/chem/pitzer.h), which its recipients are to receive,
-// under lines that say what was taken from it and where the original is. The web page shows it
-// under the references; the desktop package installs it as a file.
-std::vector<std::string> pitzerNoticeLines();
+// Every data file compiled into the program or compared with its results, with its
+// source, and then the notices that come with them, which their recipients are to
+// receive: the U.S. Geological Survey's for the Pitzer parameters and minerals, the
+// MIT licence's for the density parameters. Both programs show them in the window
+// that the References window's context menu opens; the desktop package also installs
+// the notices as files.
+std::vector<std::string> dataSourcesLines();
+inline constexpr std::string_view dataSourcesCaption = "Data sources and notices";
+inline constexpr std::string_view dataSourcesItem = "Data sources and notices\u2026";
 
 // A long command's progress dialog: its caption, the command's name, and its line.
 struct ProgressTexts {

@@ -76,6 +76,15 @@ WaterTexts waterTexts(double celsius, const std::string& separator) {
     return texts;
 }
 
+DataSourcesTexts dataSources() {
+    std::string text;
+    for (const std::string& line : dataSourcesLines()) {
+        text += text.empty() ? "" : "\n";
+        text += line;
+    }
+    return {std::string(dataSourcesItem), std::string(dataSourcesCaption), text};
+}
+
 PageTexts pageTexts(const std::string& separator) {
     return {waterTemperaturePrompt(separator.front()),
             writeNumberText(25.0, separator.front()),

@@ -80,11 +80,18 @@ struct SolutionTexts {
     std::string waterActivityLabel;
 };
 
-// The About and References windows' lines, and the notice that goes with the
-// Pitzer parameters.
+// The About and References windows' lines.
 using ionetta::aboutLines;
-using ionetta::pitzerNoticeLines;
 using ionetta::referenceLines;
+
+// The window the References window's context menu opens: the item that opens it,
+// its caption, and its text, every data file's source and the notices.
+struct DataSourcesTexts {
+    std::string item;
+    std::string caption;
+    std::string text;
+};
+DataSourcesTexts dataSources();
 
 // The separator for a locale's decimal point, by the core's one rule.
 std::string separatorFor(const std::string& localePoint);

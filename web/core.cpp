@@ -85,6 +85,10 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("a", &WaterTexts::a)
         .field("b", &WaterTexts::b)
         .field("error", &WaterTexts::error);
+    value_object<DataSourcesTexts>("DataSourcesTexts")
+        .field("item", &DataSourcesTexts::item)
+        .field("caption", &DataSourcesTexts::caption)
+        .field("text", &DataSourcesTexts::text);
     value_object<PageTexts>("PageTexts")
         .field("temperaturePrompt", &PageTexts::temperaturePrompt)
         .field("startTemperature", &PageTexts::startTemperature)
@@ -155,7 +159,7 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     function("waterTemperatures", &waterTemperatures);
     function("aboutLines", &aboutLines);
     function("referenceLines", &referenceLines);
-    function("pitzerNoticeLines", &pitzerNoticeLines);
+    function("dataSources", &dataSources);
     function("solution", &solution);
     function("equations", &equations);
     function("formulasFor", &formulasFor);

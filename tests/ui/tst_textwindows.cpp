@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The About and References windows: texts, ownership, showing and hiding.
+// The About and References windows: texts, ownership, showing and hiding; and the
+// window of the data sources that the References window's context menu opens.
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 #include "files/foldermemory.h"
@@ -67,6 +72,34 @@ const DesignedTextWindow designedWindows[] = {
      }},
 };
 
+// Each data file the program uses and words of its source as the file's header
+// gives it.
+struct DataSource {
+    const char* file;
+    QStringList source;
+};
+
+const DataSource dataSources[] = {
+    {"data/ions.tsv", {"J. Kielland", "1937", "Reaktoro", "thermo.com.V8.R6.230"}},
+    {"data/truesdell-jones.tsv",
+     {"Truesdell and Jones (1974)", "Ball and Nordstrom (1991)", "wateq4f.dat",
+      "usgs-coupled/phreeqc3"}},
+    {"data/pitzer.tsv", {"PITZER block of pitzer.dat", "not the original distribution"}},
+    {"data/pitzer-phases.tsv", {"PHASES block", "not the original distribution"}},
+    {"data/laliberte-density.tsv",
+     {"Laliberte", "2009", "54, 1725-1760", "CalebBell/chemicals", "MIT licence"}},
+    {"data/mean-activity-25C.tsv", {"CRC Handbook of Chemistry and", "92nd edition", "pyEQL"}},
+    {"data/nacl-hamer-wu-1972.tsv", {"Hamer and Y.-C. Wu", "1972", "Table 16", "neqsim"}},
+};
+
+QString sourceFileText(const char* path) {
+    QFile file(QStringLiteral(IONETTA_SOURCE_DIR "/") + QLatin1String(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", path);
+    }
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
 }  // namespace
 
 class TextWindowsTest : public QObject {
@@ -82,8 +115,12 @@ private slots:
     void texts();
     void menuShowsWindowInFront();
     void closingOnlyHidesAndKeepsEdits();
+    void dataSourcesOpenFromReferencesMenu();
+    void dataSourcesKeepTheirPlace();
 
 private:
+    void chooseDataSourcesFromReferencesMenu();
+
     TForm1& form() { return m_windows->form(); }
 
     std::unique_ptr<ProgramWindows> m_windows;
@@ -187,6 +224,101 @@ void TextWindowsTest::closingOnlyHidesAndKeepsEdits() {
     QVERIFY(Form2->isVisible());
     QVERIFY(Form2->Memo1->toPlainText().startsWith(QLatin1String("note")));
     QCOMPARE(Form2->pos(), place);
+}
+
+// Right-click on the References text, then click the item the text box's own
+// items are followed by.
+void TextWindowsTest::chooseDataSourcesFromReferencesMenu() {
+    QWidget* viewport = Form3->Memo1->viewport();
+    const QPoint at(40, 30);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    const QList<QAction*> items = menu->actions();
+    QVERIFY(items.size() > 2);
+    QVERIFY(std::any_of(items.begin(), items.end(), [](QAction* action) {
+        return action->text().startsWith(QLatin1String("Select All"));
+    }));
+    QVERIFY(items.at(items.size() - 2)->isSeparator());
+    QAction* item = items.last();
+    QCOMPARE(item->text(), QStringLiteral("Data sources and notices…"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+}
+
+void TextWindowsTest::dataSourcesOpenFromReferencesMenu() {
+    form().References1->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    QVERIFY(form().findChild<QWidget*>(QStringLiteral("DataSources")) == nullptr);
+    chooseDataSourcesFromReferencesMenu();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+
+    auto* window = form().findChild<QWidget*>(QStringLiteral("DataSources"));
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Data sources and notices"));
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->windowHandle()->transientParent(), form().windowHandle());
+    QVERIFY(!window->isModal());
+    auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("DataSourcesText"));
+    QCOMPARE(QApplication::focusWidget(), text);
+
+    // As a screen reader reads it out of the text box.
+    QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(text)->textInterface();
+    const QString shown = reader->text(0, reader->characterCount());
+    for (const DataSource& source : dataSources) {
+        const qsizetype at = shown.indexOf(QLatin1String(source.file));
+        QVERIFY2(at >= 0, source.file);
+        // Its source follows the file's name, before the next file's.
+        const QString entry = shown.mid(at, shown.indexOf(QLatin1String("\n\n"), at) - at);
+        for (const QString& words : source.source) {
+            QVERIFY2(entry.simplified().contains(words), qPrintable(source.file + (": " + words)));
+        }
+    }
+    // The two notices whole, as their files hold them, after every source.
+    const qsizetype lastSource = shown.indexOf(QLatin1String("data/nacl-hamer-wu-1972.tsv"));
+    for (const char* notice : {"data/pitzer-NOTICE.txt", "data/laliberte-NOTICE.txt"}) {
+        QVERIFY2(shown.indexOf(sourceFileText(notice)) > lastSource, notice);
+    }
+
+    // It opens at its top, and the rest is reached by scrolling.
+    QCOMPARE(text->verticalScrollBar()->value(), 0);
+    QVERIFY(text->verticalScrollBar()->maximum() > 0);
+    QVERIFY(text->cursorForPosition(QPoint(4, 4)).blockNumber() == 0);
+}
+
+void TextWindowsTest::dataSourcesKeepTheirPlace() {
+    form().References1->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    chooseDataSourcesFromReferencesMenu();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    auto* window = form().findChild<QWidget*>(QStringLiteral("DataSources"));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* text = window->findChild<QPlainTextEdit*>(QStringLiteral("DataSourcesText"));
+    for (int page = 0; page < 3; ++page) {
+        QTest::keyClick(text, Qt::Key_PageDown);
+    }
+    const int place = text->verticalScrollBar()->value();
+    QVERIFY(place > 0);
+
+    // Escape closes it, as a dialog; chosen again, it comes back where it was.
+    QTest::keyClick(text, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    Form3->showInFront();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    chooseDataSourcesFromReferencesMenu();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QCOMPARE(form().findChild<QWidget*>(QStringLiteral("DataSources")), window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(text->verticalScrollBar()->value(), place);
 }
 
 QTEST_MAIN(TextWindowsTest)

@@ -586,13 +586,78 @@ for (const engine of engines) {
       await page.click("#References1");
       await page.waitForSelector("#Form3[open]");
       const references = await page.evaluate(() => document.querySelector("#Form3 textarea").value.split("\n"));
-      assert.equal(references[4], "     J. Am. Chem. Soc., 1937, 59, 1675-1678.");
-      // The U.S. Geological Survey's notice of the Pitzer parameters' database goes with
-      // the page, whole, under the references.
-      const notice = readFileSync("data/pitzer-NOTICE.txt", "utf8").trimEnd();
-      const shownText = references.join("\n");
-      assert.ok(shownText.indexOf("<<Pitzer parameters>>") > shownText.indexOf("1765-1769"));
-      assert.ok(shownText.includes(notice), shownText);
+      // As designed: the two references, and nothing under them.
+      assert.deepEqual(references, [
+        "<<References>>",
+        "",
+        "(1) Individual Activity Coefficients of Ions in Aqueous Solutions ",
+        "     J. Kielland",
+        "     J. Am. Chem. Soc., 1937, 59, 1675-1678.",
+        "",
+        "(2) Values of the Constants in the Debye-Huckel Equations for Activity Coefficients",
+        "      G. G. Manov, R. G. Bates, W. J. Hamer and S. F. Acree",
+        "      J. Am. Chem. Soc., 1943, 65, 1765-1769.",
+        "",
+      ]);
+      await page.press("Escape");
+    });
+
+    test("the References text's context menu opens the data sources and their notices, at their top, kept where they were read", async () => {
+      await page.reload();
+      await page.click("#References1");
+      await page.waitForSelector("#Form3[open]");
+      const openDataSources = async () => {
+        await page.click("#Form3 textarea", { button: "right" });
+        await page.waitForSelector("#Memo1Menu");
+        await page.clickText("#Memo1Menu .item", "Data sources and notices…");
+        await page.waitForSelector("#DataSources[open]");
+      };
+      await openDataSources();
+      assert.equal(await page.text("#DataSources .caption span"), "Data sources and notices");
+      const shown = await page.evaluate(() => document.querySelector("#DataSources textarea").value);
+      // Each data file with words of its source as its header gives them.
+      const sources = {
+        "data/ions.tsv": ["J. Kielland", "Reaktoro"],
+        "data/truesdell-jones.tsv": ["Truesdell and Jones (1974)", "wateq4f.dat"],
+        "data/pitzer.tsv": ["PITZER block of pitzer.dat", "not the original distribution"],
+        "data/pitzer-phases.tsv": ["PHASES block"],
+        "data/laliberte-density.tsv": ["Laliberte", "CalebBell/chemicals", "MIT licence"],
+        "data/mean-activity-25C.tsv": ["CRC Handbook", "pyEQL"],
+        "data/nacl-hamer-wu-1972.tsv": ["Hamer and Y.-C. Wu", "neqsim"],
+      };
+      for (const [file, words] of Object.entries(sources)) {
+        const at = shown.indexOf(file);
+        assert.ok(at >= 0, file);
+        const entry = shown.slice(at, shown.indexOf("\n\n", at)).replace(/\s+/g, " ");
+        for (const word of words) {
+          assert.ok(entry.includes(word), `${file}: ${word} in ${entry}`);
+        }
+      }
+      // Both notices whole, as their files hold them, after the sources.
+      for (const notice of ["data/pitzer-NOTICE.txt", "data/laliberte-NOTICE.txt"]) {
+        assert.ok(shown.indexOf(readFileSync(notice, "utf8").trimEnd()) > shown.indexOf("data/nacl-hamer-wu-1972.tsv"), notice);
+      }
+      const scrolled = () => page.evaluate(() => document.querySelector("#DataSources textarea").scrollTop);
+      assert.equal(await scrolled(), 0);
+      assert.ok(await page.evaluate(() => {
+        const text = document.querySelector("#DataSources textarea");
+        return text.scrollHeight > text.clientHeight;
+      }));
+      for (let i = 0; i < 3; ++i) {
+        await page.press("PageDown");
+      }
+      // Where the keys took it, once a smooth scroll (WebKit's) has come to rest.
+      await page.waitFor(() => {
+        const text = document.querySelector("#DataSources textarea");
+        const before = text.dataset.scrolledTo;
+        text.dataset.scrolledTo = String(text.scrollTop);
+        return text.scrollTop > 0 && before === text.dataset.scrolledTo;
+      });
+      const place = await scrolled();
+      await page.press("Escape");
+      await page.waitFor(() => !document.querySelector("#DataSources").open);
+      await openDataSources();
+      assert.equal(await scrolled(), place);
       await page.press("Escape");
     });
 

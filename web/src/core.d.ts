@@ -79,6 +79,12 @@ interface CoreWaterTexts {
 }
 
 // The texts of the page's own services and of its plot.
+interface CoreDataSourcesTexts {
+  item: string;
+  caption: string;
+  text: string;
+}
+
 interface CorePageTexts {
   temperaturePrompt: string; // the Temperature dialog's
   startTemperature: string; // and its first text
@@ -160,7 +166,7 @@ interface CoreModule {
   waterTemperatures(): CoreVector<number>;
   aboutLines(): CoreVector<string>;
   referenceLines(): CoreVector<string>;
-  pitzerNoticeLines(): CoreVector<string>;
+  dataSources(): CoreDataSourcesTexts;
   solution(
     composition: string,
     equation: string,

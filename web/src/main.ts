@@ -6,6 +6,7 @@
 
 // First, so that the language is read before uPlot formats with it.
 import { browserLanguage } from "./language";
+import { withDataSources } from "./datasources";
 import { ProgressDialog, showErrorBox } from "./dialogs";
 import { download } from "./download";
 import { byId } from "./elements";
@@ -17,6 +18,7 @@ import {
   answerKind,
   type AnsweredRequest,
   type CellBlock,
+  type DataSourcesTexts,
   type EquationTexts,
   type Failure,
   type FromWorker,
@@ -66,6 +68,7 @@ class Page {
   private ionNote = "";
   private aboutText: string[] = [];
   private referenceText: string[] = [];
+  private dataSourcesTexts: DataSourcesTexts = { item: "", caption: "", text: "" };
   private running = false;
   // The requests awaiting their replies, by id, each with the kind of reply that
   // answers it.
@@ -213,6 +216,7 @@ class Page {
     this.equations = reply.equations;
     this.aboutText = reply.about;
     this.referenceText = reply.references;
+    this.dataSourcesTexts = reply.dataSources;
     this.solutionTexts = reply.solutionTexts;
     this.showTexts(reply.texts);
     this.grid.setTableBeingWritten(false);
@@ -326,7 +330,10 @@ class Page {
   }
 
   private References1Click(): void {
-    this.references ??= new TextWindow("Form3", "References", 635, 299, this.referenceText);
+    this.references ??= withDataSources(
+      new TextWindow("Form3", "References", 635, 299, this.referenceText),
+      this.dataSourcesTexts,
+    );
     this.references.showInFront();
   }
 

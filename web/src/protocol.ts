@@ -27,6 +27,8 @@ export interface SolutionResult {
 export type SolutionTexts = Listed<CoreSolutionTexts>;
 export type EquationTexts = Listed<CoreEquationTexts>;
 export type PageTexts = CorePageTexts;
+// The window of the data files' sources and their notices.
+export type DataSourcesTexts = CoreDataSourcesTexts;
 
 // A and B of water at one temperature of the Water menu, as field texts.
 export interface WaterItem {
@@ -71,6 +73,7 @@ export type Reply =
       equations: EquationTexts[];
       about: string[]; // the About window's lines
       references: string[]; // the References window's lines
+      dataSources: DataSourcesTexts;
       solutionTexts: SolutionTexts;
       pageTexts: PageTexts;
       table: TableShape;

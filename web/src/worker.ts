@@ -314,8 +314,8 @@ async function handle(request: Request): Promise<void> {
         water: waterTable(separator),
         equations: equationList(),
         about: vectorToArray(core.aboutLines()),
-        // The Pitzer parameters' notice goes with the page, under the references.
-        references: [...vectorToArray(core.referenceLines()), ...vectorToArray(core.pitzerNoticeLines())],
+        references: vectorToArray(core.referenceLines()),
+        dataSources: core.dataSources(),
         solutionTexts: solutionTexts(separator),
         pageTexts: core.pageTexts(separator),
         table: tableShape(),
