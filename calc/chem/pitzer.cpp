@@ -211,55 +211,6 @@ GFunctions gFunctions(Extended x) {
     return {(1 - (x + 1) * e) * 2 / x2, -(1 - (x + 1 + x2 / 2) * e) * 2 / x2};
 }
 
-// ---- J(x) ---------------------------------------------------------------------------------
-
-// J(x) = (1/x) integral_0^inf [1 + q + q^2/2 - e^q] y^2 dy, q = -(x/y) e^-y (Pitzer
-// 1991, ch. 3, eq. B-13), and J'(x) = (1/x^2) integral_0^inf k(q) y^2 dy with
-// k(q) = q^2/2 - 1 + (1 - q) e^q, both by the trapezoidal rule in t = ln y. The
-// integrands are analytic in a strip about the real t axis and fall away as e^t
-// below and doubly exponentially above, so the rule converges geometrically: with a
-// step of 0.2 from t = min(ln x, 0) - 47 to ln(17 + max(ln x, 0)/3) the error is
-// below 10^-19 relative for x up to 10 and below 10^-8 at x = 1000, beyond any
-// solution's x = 6 z z' A^phi sqrt(I).
-const Extended integrationStep = 0.2_ext;
-const Extended lowerReach = 47;
-
-ElectrostaticJ integrateJ(Extended x) {
-    const Extended lnX = ln(x);
-    const Extended low = (lnX < 0 ? lnX : Extended(0)) - lowerReach;
-    const Extended high = ln(Extended(17) + (lnX > 0 ? lnX : Extended(0)) / 3);
-    const std::int64_t nodes = roundToIntegral((high - low) / integrationStep).toInteger() + 1;
-    const Extended ratio = exp(integrationStep);
-    Extended y = exp(low);
-    Extended sumJ = 0;
-    Extended sumK = 0;
-    for (std::int64_t node = 0; node <= nodes; ++node) {
-        const Extended q = -(x / y) * exp(-y);
-        Extended h = 0;  // 1 + q + q^2/2 - e^q
-        Extended k = 0;  // q^2/2 - 1 + (1 - q) e^q
-        if (abs(q) < 0.25_ext) {
-            // -sum_{n>=3} q^n/n! and -sum_{n>=3} (n-1) q^n/n!, which the closed forms
-            // would lose to cancellation.
-            Extended term = squared(q) / 2;
-            for (int n = 3; n < 3 + 16; ++n) {
-                term = term * q / n;
-                h = h - term;
-                k = k - term * (n - 1);
-            }
-        } else {
-            const Extended e = exp(q);
-            const Extended half = squared(q) / 2;
-            h = 1 + q + half - e;
-            k = half - 1 + (1 - q) * e;
-        }
-        const Extended cube = y * y * y;
-        sumJ = sumJ + h * cube;
-        sumK = sumK + k * cube;
-        y = y * ratio;
-    }
-    return {sumJ * integrationStep / x, sumK * integrationStep / squared(x)};
-}
-
 // ---- Parameters at a temperature ------------------------------------------------------
 
 const Extended referenceKelvin = Extended(25) + zeroCelsius;
@@ -697,13 +648,6 @@ Extended osmoticSlope(double celsius) {
         squared(elementaryCharge) /
         (pi * 4 * vacuumPermittivity * dielectricConstant(kelvin) * boltzmann * kelvin);
     return sqrt(pi * 2 * avogadro * density) * (length * sqrt(length)) / 3;
-}
-
-ElectrostaticJ electrostaticJ(Extended x) {
-    if (x == 0) {
-        return {0, 0};
-    }
-    return integrateJ(x);
 }
 
 PitzerResult pitzerSolution(const std::vector<PitzerIon>& ions, double celsius,
