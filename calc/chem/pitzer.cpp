@@ -141,36 +141,10 @@ const Extended avogadro = 6.02214076e23_ext;               // mol^-1
 const Extended elementaryCharge = 1.602176634e-19_ext;     // C
 const Extended boltzmann = 1.380649e-23_ext;               // J/K
 const Extended vacuumPermittivity = 8.8541878128e-12_ext;  // F/m
-// The pressure the equations are taken at: one atmosphere, in bar, above water's
-// vapour pressure up to 100 degrees.
-const Extended pressure = 1.01325_ext;
 
 // x^2 with one rounding less than a power function would promise.
 Extended squared(Extended x) {
     return x * x;
-}
-
-// The density of water at one atmosphere in kg/m^3: Kell, J. Chem. Eng. Data 20, 97
-// (1975), eq. 16, t in degrees Celsius.
-Extended waterDensity(Extended t) {
-    const Extended numerator =
-        ((((-280.54253e-12_ext * t + 105.56302e-9_ext) * t - 46.170461e-6_ext) * t -
-          7.9870401e-3_ext) *
-             t +
-         16.945176_ext) *
-            t +
-        999.83952_ext;
-    return numerator / (16.879850e-3_ext * t + 1);
-}
-
-// The dielectric constant of water: Bradley and Pitzer, J. Phys. Chem. 83, 1599
-// (1979), D = D1000 + C ln((B + P) / (B + 1000)), T in kelvin and P in bar.
-Extended dielectricConstant(Extended kelvin) {
-    const Extended d1000 =
-        3.4279e2_ext * exp(-5.0866e-3_ext * kelvin + 9.4690e-7_ext * squared(kelvin));
-    const Extended c = -2.0525_ext + 3.1159e3_ext / (kelvin - 1.8289e2_ext);
-    const Extended b = -8.0325e3_ext + 4.2142e6_ext / kelvin + 2.1417_ext * kelvin;
-    return d1000 + c * ln((b + pressure) / (b + 1000));
 }
 
 // ---- The functions of the equations -----------------------------------------------------
@@ -646,7 +620,7 @@ Extended osmoticSlope(double celsius) {
     const Extended density = waterDensity(Extended(celsius));
     const Extended length =
         squared(elementaryCharge) /
-        (pi * 4 * vacuumPermittivity * dielectricConstant(kelvin) * boltzmann * kelvin);
+        (pi * 4 * vacuumPermittivity * waterDielectricConstant(kelvin) * boltzmann * kelvin);
     return sqrt(pi * 2 * avogadro * density) * (length * sqrt(length)) / 3;
 }
 

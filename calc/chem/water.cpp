@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/number/errors.h"
+#include "calc/number/extended.h"
 #include "calc/number/fixedtext.h"
 #include "calc/number/numberreading.h"
 #include "calc/number/numberwriting.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr int constantDecimals = 4;
 
-// Wyman and Ingalls' dielectric constant of water, a cubic about 25 degrees.
+// Wyman and Ingalls' dielectric constant of water, a cubic about 25 degrees: the
+// one Manov's A and B were formed with.
 double dielectricConstant(double celsius) {
     const double d = celsius - 25.0;
     return 78.54 * (1.0 - 4.579e-3 * d + 1.19e-5 * (d * d) - 2.8e-8 * (d * d * d));
@@ -29,7 +31,34 @@ void checkWaterTemperature(double celsius, std::string_view given, TemperatureUs
     }
 }
 
+// The pressure the equations are taken at: one atmosphere, in bar, above water's
+// vapour pressure up to 100 degrees.
+const Extended pressure = 1.01325_ext;
+
 }  // namespace
+
+// Kell, J. Chem. Eng. Data 20, 97 (1975), eq. 16.
+Extended waterDensity(Extended celsius) {
+    const Extended t = celsius;
+    const Extended numerator =
+        ((((-280.54253e-12_ext * t + 105.56302e-9_ext) * t - 46.170461e-6_ext) * t -
+          7.9870401e-3_ext) *
+             t +
+         16.945176_ext) *
+            t +
+        999.83952_ext;
+    return numerator / (16.879850e-3_ext * t + 1);
+}
+
+// Bradley and Pitzer, J. Phys. Chem. 83, 1599 (1979): D = D1000 + C ln((B + P) / (B +
+// 1000)), P in bar.
+Extended waterDielectricConstant(Extended kelvin) {
+    const Extended d1000 =
+        3.4279e2_ext * exp(-5.0866e-3_ext * kelvin + 9.4690e-7_ext * (kelvin * kelvin));
+    const Extended c = -2.0525_ext + 3.1159e3_ext / (kelvin - 1.8289e2_ext);
+    const Extended b = -8.0325e3_ext + 4.2142e6_ext / kelvin + 2.1417_ext * kelvin;
+    return d1000 + c * ln((b + pressure) / (b + 1000));
+}
 
 double readWaterTemperature(std::string_view text, char separator, TemperatureUse use) {
     const double celsius = readNumberText(text, separator);
