@@ -66,14 +66,19 @@ std::vector<std::string> mineralNotes(const std::vector<const Mineral*>& mineral
         notes.push_back(carbonateNote());
     }
     std::string constant;
+    int count = 0;
     for (const Mineral* mineral : minerals) {
         if (!mineral->hasTemperatureTerms()) {
             constant += (constant.empty() ? "" : ", ") + mineral->name;
+            ++count;
         }
     }
-    if (celsius != 25 && !constant.empty()) {
+    if (celsius != 25 && count > 0) {
         notes.push_back("log K of " + constant +
-                        " has no temperature terms and is taken at its 25 degree value");
+                        (count == 1
+                             ? " has no temperature terms and is taken at its 25 degree value"
+                             : " have no temperature terms and are taken at their 25 "
+                               "degree values"));
     }
     return notes;
 }

@@ -34,7 +34,9 @@ def log_k(row, celsius):
     return k - kj * 1000 / (R * math.log(10)) * (1 / t - 1 / 298.15)
 
 
-for row in rows():
-    if row["mineral"] in ("Gypsum", "Brucite", "Artinite", "Magnesite", "Burkeite", "Bloedite"):
-        values = ", ".join(f"{log_k(row, c):.10f}" for c in (0, 25, 60, 100))
-        print(f'{{"{row["mineral"]}", {{{values}}}}},')
+if __name__ == "__main__":
+    for row in rows():
+        if row["mineral"] in ("Gypsum", "Brucite", "Artinite", "Magnesite", "Burkeite",
+                              "Bloedite"):
+            values = ", ".join(f"{log_k(row, c):.10f}" for c in (0, 25, 60, 100))
+            print(f'{{"{row["mineral"]}", {{{values}}}}},')
