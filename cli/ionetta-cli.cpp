@@ -119,8 +119,13 @@ void runSolution(const Request& request, char separator, std::ostream& out) {
 // composition or a mineral the command cannot read is a malformed command line.
 void runMinerals(const Request& request, char separator, std::ostream& out) {
     const std::string name(ionetta::cli::commandName(request.command));
-    const double celsius = ionetta::readWaterTemperature(
-        request.temperature.value_or("25"), separator, ionetta::TemperatureUse::pitzerParameters);
+    double celsius = 25;
+    try {
+        celsius = ionetta::readWaterTemperature(request.temperature.value_or("25"), separator,
+                                                ionetta::TemperatureUse::pitzerParameters);
+    } catch (const ionetta::Error& error) {
+        throw ionetta::cli::UsageError("--temperature: " + std::string(error.what()));
+    }
     std::string composition;
     for (const std::string& term : request.terms) {
         composition += (composition.empty() ? "" : " ") + term;

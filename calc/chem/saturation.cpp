@@ -102,9 +102,8 @@ public:
         for (const ReactionIon& species : mineral.ions) {
             if (placeIn(m_ions, species.ion) == m_ions.size()) {
                 if (species.coefficient < 0) {
-                    throw CompositionError("the solubility of " + mineral.name +
-                                           ": its reaction consumes " + species.ion->formula +
-                                           ", which the solution lacks");
+                    throw CompositionError(mineral.name + "'s reaction consumes " +
+                                           species.ion->formula + ", which the solution lacks");
                 }
                 m_ions.push_back({species.ion, 0});
             }
