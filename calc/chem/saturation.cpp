@@ -298,12 +298,13 @@ EvaporationResult evaporation(const std::vector<PitzerIon>& ions, double celsius
         const std::vector<PitzerIon> at = concentrated(ions, exp(lnF));
         return std::pair{at, pitzerSolution(at, celsius)};
     };
-    // Step ln F by 0.01 while I stays at or below 20 mol/kg; each mineral keeps the
-    // first step at which its SI reached 0, and its highest SI on the way.
+    // Step ln F by 0.01 while I stays at or below 20 mol/kg (F = 1 is always taken);
+    // each mineral keeps the first step at which its SI reached 0, and its highest SI
+    // on the way.
     for (std::int64_t step = 0;; ++step) {
         const Extended lnF = Extended(step) / 100;
         const Extended factor = exp(lnF);
-        if (startStrength * factor > limit ||
+        if ((step > 0 && startStrength * factor > limit) ||
             std::all_of(searches.begin(), searches.end(),
                         [](const Search& s) { return s.found; })) {
             break;
