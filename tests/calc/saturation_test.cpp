@@ -126,9 +126,11 @@ TEST(Saturation, SeawaterConcentratesToGypsumBeforeHalite) {
     EXPECT_FALSE(mirabilite.saturates);
     EXPECT_GT(mirabilite.factor.toDouble(), 5);
     EXPECT_LT(mirabilite.factor.toDouble(), 15);
+    // Those that saturate first, by their factor, then those that do not.
     EXPECT_TRUE(std::is_sorted(result.limits.begin(), result.limits.end(),
                                [](const ScalingLimit& a, const ScalingLimit& b) {
-                                   return a.saturates && b.saturates && a.factor < b.factor;
+                                   return (a.saturates && !b.saturates) ||
+                                          (a.saturates && b.saturates && a.factor < b.factor);
                                }));
 }
 
