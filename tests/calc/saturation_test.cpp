@@ -42,6 +42,7 @@ TEST(Saturation, SolubilitiesOfSingleSaltsHydratesAndMixtures) {
         {"Gypsum", "", 25, 0.0150610736, 0.0150529050},
         {"Gypsum", "1 NaCl", 25, 0.0454727653, 0.0453983842},
         {"Gypsum", "3 NaCl", 25, 0.0577918001, 0.0576717120},
+        {"Gypsum", "5 NaCl", 25, 0.0521447915, 0.0520470053},
         {"Gypsum", "0.05 CaCl2 0.05 Na2SO4", 25, -0.0281006160, -0.0281290962},
         {"Mirabilite", "", 20, 1.8305391301, 1.3765762789},
         {"Thenardite", "", 20, 3.8212597982, 3.8212597982},
