@@ -183,6 +183,7 @@ const Extended nearLow = 0.5_ext;
 const Extended farLow = 0.015625_ext;
 // Beyond 2^60, J - x/4 + 1 falls below 1e-13 of J and J' - 1/4 below 1e-15.
 const Extended asymptoticX = 1152921504606846976.0_ext;
+const Extended asymptoticDerivative = 0.25_ext;
 
 Extended squared(Extended x) {
     return x * x;
@@ -197,6 +198,7 @@ Extended squared(Extended x) {
 // below 10^-19 relative for x up to 10 and below 10^-8 at x = 1000, beyond any
 // solution's x = 6 z z' A^phi sqrt(I).
 const Extended integrationStep = 0.2_ext;
+const Extended seriesReach = 0.25_ext;
 const Extended lowerReach = 47;
 
 ElectrostaticJ integrateJ(Extended x) {
@@ -212,7 +214,7 @@ ElectrostaticJ integrateJ(Extended x) {
         const Extended q = -(x / y) * exp(-y);
         Extended h = 0;  // 1 + q + q^2/2 - e^q
         Extended k = 0;  // q^2/2 - 1 + (1 - q) e^q
-        if (abs(q) < 0.25_ext) {
+        if (abs(q) < seriesReach) {
             // -sum_{n>=3} q^n/n! and -sum_{n>=3} (n-1) q^n/n!, which the closed forms
             // would lose to cancellation.
             Extended term = squared(q) / 2;
@@ -250,7 +252,7 @@ ElectrostaticJ electrostaticJ(Extended x) {
         return {j, derivative};
     }
     if (x >= asymptoticX) {
-        return {x / 4 - 1, 0.25_ext};
+        return {x / 4 - 1, asymptoticDerivative};
     }
     const Extended w = exp(-ln(x) / 10);
     if (w >= nearLow) {

@@ -182,6 +182,8 @@ Extended squared(Extended x) {
 
 // Pitzer's b, kg^1/2 mol^-1/2, for every pair.
 const Extended pitzerB = 1.2_ext;
+// alpha1 of 2:2 pairs.
+const Extended alphaOfTwoTwoPairs = 1.4_ext;
 // The molar mass of water, kg/mol.
 const Extended waterMolarMass = 0.01801528_ext;
 
@@ -448,7 +450,7 @@ private:
                 Extended alpha1 = 2;
                 Extended alpha2 = 12;
                 if (zc >= 2 && za >= 2) {
-                    alpha1 = zc == 2 && za == 2 ? 1.4_ext : Extended(2);
+                    alpha1 = zc == 2 && za == 2 ? alphaOfTwoTwoPairs : Extended(2);
                     alpha2 = zc == 2 && za == 2 ? Extended(12) : Extended(50);
                 }
                 const Extended x1 = alpha1 * m_root;

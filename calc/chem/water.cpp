@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/chem/water.h"
 
+#include <array>
 #include <cmath>
 
 #include "calc/number/errors.h"
@@ -37,26 +38,32 @@ const Extended pressure = 1.01325_ext;
 
 }  // namespace
 
-// Kell, J. Chem. Eng. Data 20, 97 (1975), eq. 16.
+// Kell, J. Chem. Eng. Data 20, 97 (1975), eq. 16: the numerator's coefficients from
+// t^5 down to t^0, and the denominator's of t. Read once: a constant's text is not
+// read again at every call.
+const std::array<Extended, 6> kellNumerator{-280.54253e-12_ext, 105.56302e-9_ext, -46.170461e-6_ext,
+                                            -7.9870401e-3_ext,  16.945176_ext,    999.83952_ext};
+const Extended kellDenominator = 16.879850e-3_ext;
+
 Extended waterDensity(Extended celsius) {
     const Extended t = celsius;
-    const Extended numerator =
-        ((((-280.54253e-12_ext * t + 105.56302e-9_ext) * t - 46.170461e-6_ext) * t -
-          7.9870401e-3_ext) *
-             t +
-         16.945176_ext) *
-            t +
-        999.83952_ext;
-    return numerator / (16.879850e-3_ext * t + 1);
+    Extended numerator = kellNumerator[0];
+    for (std::size_t i = 1; i < kellNumerator.size(); ++i) {
+        numerator = numerator * t + kellNumerator[i];
+    }
+    return numerator / (kellDenominator * t + 1);
 }
 
 // Bradley and Pitzer, J. Phys. Chem. 83, 1599 (1979): D = D1000 + C ln((B + P) / (B +
-// 1000)), P in bar.
+// 1000)), P in bar, with U1..U9 of their Table I.
+const Extended u1 = 3.4279e2_ext, u2 = -5.0866e-3_ext, u3 = 9.4690e-7_ext;
+const Extended u4 = -2.0525_ext, u5 = 3.1159e3_ext, u6 = 1.8289e2_ext;
+const Extended u7 = -8.0325e3_ext, u8 = 4.2142e6_ext, u9 = 2.1417_ext;
+
 Extended waterDielectricConstant(Extended kelvin) {
-    const Extended d1000 =
-        3.4279e2_ext * exp(-5.0866e-3_ext * kelvin + 9.4690e-7_ext * (kelvin * kelvin));
-    const Extended c = -2.0525_ext + 3.1159e3_ext / (kelvin - 1.8289e2_ext);
-    const Extended b = -8.0325e3_ext + 4.2142e6_ext / kelvin + 2.1417_ext * kelvin;
+    const Extended d1000 = u1 * exp(u2 * kelvin + u3 * (kelvin * kelvin));
+    const Extended c = u4 + u5 / (kelvin - u6);
+    const Extended b = u7 + u8 / kelvin + u9 * kelvin;
     return d1000 + c * ln((b + pressure) / (b + 1000));
 }
 
