@@ -23,6 +23,9 @@ const char* const usageText =
     "       ionetta-cli [--model edh|limiting|davies|truesdell-jones|pitzer]\n"
     "                   [--temperature T] [--A T] [--B T] [--decimal-separator C]\n"
     "                   solution TERM...\n"
+    "       ionetta-cli [--temperature T] [--decimal-separator C]\n"
+    "                   saturation TERM... | solubility MINERAL [TERM...] |\n"
+    "                   evaporation TERM...\n"
     "       ionetta-cli --help | --version\n"
     "\n"
     "Activity coefficient of one ion in water by the extended Debye-Huckel equation.\n"
@@ -40,6 +43,16 @@ const char* const usageText =
     "              tab-separated; TERM... is \"concentration formula\" in mol/L (in\n"
     "              mol/kg of water with --model pitzer), as separate arguments or\n"
     "              one text: 0.01 CaCl2 + 0.005 Na2SO4\n"
+    "  saturation  print the saturation index of each mineral whose ions are all in\n"
+    "              the composition (mol/kg of water), by Pitzer's equations with the\n"
+    "              log K of PHREEQC's pitzer.dat, highest first, tab-separated\n"
+    "  solubility  print how much of MINERAL (Halite, Gypsum, ...) dissolves in the\n"
+    "              composition, or in pure water without one, in mol per kg of the\n"
+    "              water at the start, and the saturated solution; negative where\n"
+    "              the composition is supersaturated\n"
+    "  evaporation  print the factor by which every molality of the composition can\n"
+    "              be multiplied before each mineral saturates, lowest first (a\n"
+    "              reverse-osmosis plant's recovery before scaling is 1 - 1/factor)\n"
     "\n"
     "  --z T                  charge number of the ion (start-up text 1)\n"
     "  --A T                  Debye-Huckel parameter A (0.5092)\n"
@@ -74,6 +87,13 @@ const char* const usageText =
     "  ionetta-cli solution 0.01 CaCl2 0.005 Na2SO4\n"
     "Example: a brine of 3 mol/kg NaCl and 1 mol/kg CaCl2\n"
     "  ionetta-cli --model pitzer solution 3 NaCl 1 CaCl2\n"
+    "Example: the minerals of seawater, and how far it concentrates before each scales\n"
+    "  ionetta-cli saturation 0.4884 Na+ 0.606 Cl- 0.084 Mg+2 0.04 SO4-2 0.0107 Ca+2\n"
+    "                         0.0106 K+ 0.0024 HCO3-\n"
+    "  ionetta-cli evaporation 0.4884 Na+ 0.606 Cl- 0.084 Mg+2 0.04 SO4-2 0.0107 Ca+2\n"
+    "                          0.0106 K+ 0.0024 HCO3-\n"
+    "Example: gypsum in a 2 mol/kg NaCl brine at 40 degrees Celsius\n"
+    "  ionetta-cli --temperature 40 solubility gypsum 2 NaCl\n"
     "\n"
     "Exit status: 0 on success, 1 when the command reports an error, 2 for a\n"
     "malformed command line.\n";
@@ -188,6 +208,30 @@ void checkSolutionOptions(const Request& request) {
     }
 }
 
+// The mineral commands take Pitzer's equations, whose parameter set their log K
+// belong to, and the composition; solubility's first word is its mineral.
+void checkMineralOptions(Request& request) {
+    const std::string name(commandName(request.command));
+    for (const Field field : request.typedFields) {
+        throw UsageError(std::string(optionFor(field)) + " does not go with " + name);
+    }
+    if (request.model && !takesPitzer(request)) {
+        throw UsageError(name +
+                         " takes Pitzer's equations, the parameter set its log K belong to: "
+                         "--model pitzer or none, not " +
+                         quoteForMessage(*request.model));
+    }
+    if (request.command == Command::solubility) {
+        if (request.terms.empty()) {
+            throw UsageError("solubility needs a mineral, such as Halite or Gypsum");
+        }
+        request.mineral = request.terms.front();
+        request.terms.erase(request.terms.begin());
+    } else if (request.terms.empty()) {
+        throw UsageError(name + " needs a composition, such as 0.5 NaCl 0.01 CaSO4");
+    }
+}
+
 void setCommand(Request& request, std::optional<Command>& command, Command given) {
     if (command) {
         throw UsageError("give one command");
@@ -197,6 +241,28 @@ void setCommand(Request& request, std::optional<Command>& command, Command given
 }
 
 }  // namespace
+
+std::string_view commandName(Command command) {
+    switch (command) {
+        case Command::saturation:
+            return "saturation";
+        case Command::solubility:
+            return "solubility";
+        case Command::evaporation:
+            return "evaporation";
+        default:
+            return "solution";
+    }
+}
+
+bool takesComposition(Command command) {
+    return command == Command::solution || takesMinerals(command);
+}
+
+bool takesMinerals(Command command) {
+    return command == Command::saturation || command == Command::solubility ||
+           command == Command::evaporation;
+}
 
 void writeStartupTexts(Request& request, char separator) {
     for (const auto& option : fieldOptions) {
@@ -258,17 +324,27 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
             setCommand(request, command, Command::constants);
         } else if (argument == "solution") {
             setCommand(request, command, Command::solution);
-        } else if (command == Command::solution) {
+        } else if (argument == "saturation") {
+            setCommand(request, command, Command::saturation);
+        } else if (argument == "solubility") {
+            setCommand(request, command, Command::solubility);
+        } else if (argument == "evaporation") {
+            setCommand(request, command, Command::evaporation);
+        } else if (command && takesComposition(*command)) {
             request.terms.push_back(argument);
         } else {
             throw UsageError("unknown argument '" + argument + "'");
         }
     }
     if (!command) {
-        throw UsageError("give a command: calculate, sweep, ions, constants or solution");
+        throw UsageError(
+            "give a command: calculate, sweep, ions, constants, solution, saturation, "
+            "solubility or evaporation");
     }
     if (command == Command::solution) {
         checkSolutionOptions(request);
+    } else if (takesMinerals(*command)) {
+        checkMineralOptions(request);
     } else if (request.model) {
         throw UsageError("--model goes with solution");
     }

@@ -15,7 +15,25 @@
 
 namespace ionetta::cli {
 
-enum class Command { calculate, sweep, ions, constants, solution, help, version };
+enum class Command {
+    calculate,
+    sweep,
+    ions,
+    constants,
+    solution,
+    saturation,
+    solubility,
+    evaporation,
+    help,
+    version
+};
+
+// The commands that read a composition: solution and the three on minerals.
+// "saturation", the word that names a command of a composition.
+std::string_view commandName(Command command);
+bool takesComposition(Command command);
+// The commands on minerals, which take Pitzer's equations alone.
+bool takesMinerals(Command command);
 
 struct Request {
     Command command = Command::help;
@@ -28,6 +46,7 @@ struct Request {
     std::set<Field> typedFields;             // fields given by their own option win over both
     std::optional<std::string> model;        // --model: the equation of solution
     std::vector<std::string> terms;          // solution's composition, as given
+    std::string mineral;                     // solubility's mineral, as given
 };
 
 // A sweep's threads each hold a few chunks of rows; this keeps them within a few

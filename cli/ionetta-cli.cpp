@@ -13,6 +13,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "calc/chem/saturation.h"
+#include "calc/chem/saturationtext.h"
+#include "calc/chem/water.h"
 #include "calc/commands.h"
 #include "calc/failure.h"
 #include "calc/number/decimalseparator.h"
@@ -112,6 +115,47 @@ void runSolution(const Request& request, char separator, std::ostream& out) {
     }
 }
 
+// The mineral commands, by Pitzer's equations at --temperature (25 without it). A
+// composition or a mineral the command cannot read is a malformed command line.
+void runMinerals(const Request& request, char separator, std::ostream& out) {
+    const std::string name(ionetta::cli::commandName(request.command));
+    double celsius = 25;
+    try {
+        celsius = ionetta::readWaterTemperature(request.temperature.value_or("25"), separator,
+                                                ionetta::TemperatureUse::pitzerParameters);
+    } catch (const ionetta::Error& error) {
+        throw ionetta::cli::UsageError("--temperature: " + std::string(error.what()));
+    }
+    std::string composition;
+    for (const std::string& term : request.terms) {
+        composition += (composition.empty() ? "" : " ") + term;
+    }
+    try {
+        const std::vector<ionetta::PitzerIon> ions = ionetta::pitzerIonsOf(composition, separator);
+        ionetta::useProgramEnvironment();
+        switch (request.command) {
+            case Command::saturation:
+                out << ionetta::saturationText(ionetta::saturationState(ions, celsius), celsius,
+                                               separator);
+                break;
+            case Command::solubility: {
+                const ionetta::Mineral& mineral = ionetta::findMineral(request.mineral);
+                out << ionetta::solubilityText(ionetta::solubility(mineral, ions, celsius), celsius,
+                                               separator);
+                break;
+            }
+            default:
+                out << ionetta::evaporationText(ionetta::evaporation(ions, celsius), ions, celsius,
+                                                separator);
+                break;
+        }
+    } catch (const ionetta::CompositionError& error) {
+        throw ionetta::cli::UsageError(name + ": " + std::string(error.what()));
+    } catch (const ionetta::UnknownMineralError& error) {
+        throw ionetta::cli::UsageError(name + ": " + std::string(error.what()));
+    }
+}
+
 // A pool of one thread runs the sweep on this thread alone.
 void runSweep(const Request& request, char separator) {
     ResultsFileSink file(request);
@@ -159,6 +203,11 @@ int run(Request& request) {
             ionetta::cli::writeStartupTexts(request, separator);
             ionetta::cli::applyTableOptions(request, separator);
             runSolution(request, separator, out);
+            break;
+        case Command::saturation:
+        case Command::solubility:
+        case Command::evaporation:
+            runMinerals(request, separator, out);
             break;
         case Command::ions:
             ionetta::cli::writeIonTable(out, separator);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <set>
 
 #include "calc/chem/datatable.h"
@@ -115,21 +114,53 @@ std::vector<const Ion*> sortedIons(std::vector<const Ion*> ions) {
 
 using ParameterKey = std::pair<PitzerKind, std::vector<const Ion*>>;
 
-const std::map<ParameterKey, const PitzerParameter*>& parameterIndex() {
-    static const std::map<ParameterKey, const PitzerParameter*> index = [] {
-        std::map<ParameterKey, const PitzerParameter*> all;
+// Every parameter of the table by the places of its ions in pitzerIons(), in both
+// or all six orders: a look-up is one index, never a search.
+class ParameterIndex {
+public:
+    ParameterIndex() : m_count(pitzerIons().size()) {
+        m_pairs.assign(5 * m_count * m_count, nullptr);
+        m_triples.assign(m_count * m_count * m_count, nullptr);
         for (const PitzerParameter& row : pitzerTable()) {
-            all.emplace(ParameterKey{row.kind, sortedIons(row.ions)}, &row);
+            std::array<std::size_t, 3> at{};
+            for (std::size_t i = 0; i < row.ions.size(); ++i) {
+                at[i] = placeOf(row.ions[i]);
+            }
+            if (row.kind == PitzerKind::psi) {
+                std::sort(at.begin(), at.end());
+                do {
+                    m_triples[(at[0] * m_count + at[1]) * m_count + at[2]] = &row;
+                } while (std::next_permutation(at.begin(), at.end()));
+            } else {
+                const std::size_t kind = static_cast<std::size_t>(row.kind);
+                m_pairs[(kind * m_count + at[0]) * m_count + at[1]] = &row;
+                m_pairs[(kind * m_count + at[1]) * m_count + at[0]] = &row;
+            }
         }
-        return all;
-    }();
-    return index;
-}
+    }
 
-const PitzerParameter* findParameter(PitzerKind kind, std::vector<const Ion*> ions) {
-    const auto& index = parameterIndex();
-    const auto found = index.find({kind, sortedIons(std::move(ions))});
-    return found == index.end() ? nullptr : found->second;
+    // The place of an ion of pitzerIons().
+    static std::size_t placeOf(const Ion* ion) {
+        const auto& ions = pitzerIons();
+        return static_cast<std::size_t>(std::find(ions.begin(), ions.end(), ion) - ions.begin());
+    }
+
+    const PitzerParameter* pair(PitzerKind kind, std::size_t a, std::size_t b) const {
+        return m_pairs[(static_cast<std::size_t>(kind) * m_count + a) * m_count + b];
+    }
+    const PitzerParameter* triple(std::size_t a, std::size_t b, std::size_t c) const {
+        return m_triples[(a * m_count + b) * m_count + c];
+    }
+
+private:
+    std::size_t m_count;
+    std::vector<const PitzerParameter*> m_pairs;
+    std::vector<const PitzerParameter*> m_triples;
+};
+
+const ParameterIndex& parameterIndex() {
+    static const ParameterIndex index;
+    return index;
 }
 
 // ---- Water ------------------------------------------------------------------------------
@@ -141,42 +172,18 @@ const Extended avogadro = 6.02214076e23_ext;               // mol^-1
 const Extended elementaryCharge = 1.602176634e-19_ext;     // C
 const Extended boltzmann = 1.380649e-23_ext;               // J/K
 const Extended vacuumPermittivity = 8.8541878128e-12_ext;  // F/m
-// The pressure the equations are taken at: one atmosphere, in bar, above water's
-// vapour pressure up to 100 degrees.
-const Extended pressure = 1.01325_ext;
 
 // x^2 with one rounding less than a power function would promise.
 Extended squared(Extended x) {
     return x * x;
 }
 
-// The density of water at one atmosphere in kg/m^3: Kell, J. Chem. Eng. Data 20, 97
-// (1975), eq. 16, t in degrees Celsius.
-Extended waterDensity(Extended t) {
-    const Extended numerator =
-        ((((-280.54253e-12_ext * t + 105.56302e-9_ext) * t - 46.170461e-6_ext) * t -
-          7.9870401e-3_ext) *
-             t +
-         16.945176_ext) *
-            t +
-        999.83952_ext;
-    return numerator / (16.879850e-3_ext * t + 1);
-}
-
-// The dielectric constant of water: Bradley and Pitzer, J. Phys. Chem. 83, 1599
-// (1979), D = D1000 + C ln((B + P) / (B + 1000)), T in kelvin and P in bar.
-Extended dielectricConstant(Extended kelvin) {
-    const Extended d1000 =
-        3.4279e2_ext * exp(-5.0866e-3_ext * kelvin + 9.4690e-7_ext * squared(kelvin));
-    const Extended c = -2.0525_ext + 3.1159e3_ext / (kelvin - 1.8289e2_ext);
-    const Extended b = -8.0325e3_ext + 4.2142e6_ext / kelvin + 2.1417_ext * kelvin;
-    return d1000 + c * ln((b + pressure) / (b + 1000));
-}
-
 // ---- The functions of the equations -----------------------------------------------------
 
 // Pitzer's b, kg^1/2 mol^-1/2, for every pair.
 const Extended pitzerB = 1.2_ext;
+// alpha1 of 2:2 pairs.
+const Extended alphaOfTwoTwoPairs = 1.4_ext;
 // The molar mass of water, kg/mol.
 const Extended waterMolarMass = 0.01801528_ext;
 
@@ -209,55 +216,6 @@ GFunctions gFunctions(Extended x) {
     const Extended e = exp(-x);
     const Extended x2 = squared(x);
     return {(1 - (x + 1) * e) * 2 / x2, -(1 - (x + 1 + x2 / 2) * e) * 2 / x2};
-}
-
-// ---- J(x) ---------------------------------------------------------------------------------
-
-// J(x) = (1/x) integral_0^inf [1 + q + q^2/2 - e^q] y^2 dy, q = -(x/y) e^-y (Pitzer
-// 1991, ch. 3, eq. B-13), and J'(x) = (1/x^2) integral_0^inf k(q) y^2 dy with
-// k(q) = q^2/2 - 1 + (1 - q) e^q, both by the trapezoidal rule in t = ln y. The
-// integrands are analytic in a strip about the real t axis and fall away as e^t
-// below and doubly exponentially above, so the rule converges geometrically: with a
-// step of 0.2 from t = min(ln x, 0) - 47 to ln(17 + max(ln x, 0)/3) the error is
-// below 10^-19 relative for x up to 10 and below 10^-8 at x = 1000, beyond any
-// solution's x = 6 z z' A^phi sqrt(I).
-const Extended integrationStep = 0.2_ext;
-const Extended lowerReach = 47;
-
-ElectrostaticJ integrateJ(Extended x) {
-    const Extended lnX = ln(x);
-    const Extended low = (lnX < 0 ? lnX : Extended(0)) - lowerReach;
-    const Extended high = ln(Extended(17) + (lnX > 0 ? lnX : Extended(0)) / 3);
-    const std::int64_t nodes = roundToIntegral((high - low) / integrationStep).toInteger() + 1;
-    const Extended ratio = exp(integrationStep);
-    Extended y = exp(low);
-    Extended sumJ = 0;
-    Extended sumK = 0;
-    for (std::int64_t node = 0; node <= nodes; ++node) {
-        const Extended q = -(x / y) * exp(-y);
-        Extended h = 0;  // 1 + q + q^2/2 - e^q
-        Extended k = 0;  // q^2/2 - 1 + (1 - q) e^q
-        if (abs(q) < 0.25_ext) {
-            // -sum_{n>=3} q^n/n! and -sum_{n>=3} (n-1) q^n/n!, which the closed forms
-            // would lose to cancellation.
-            Extended term = squared(q) / 2;
-            for (int n = 3; n < 3 + 16; ++n) {
-                term = term * q / n;
-                h = h - term;
-                k = k - term * (n - 1);
-            }
-        } else {
-            const Extended e = exp(q);
-            const Extended half = squared(q) / 2;
-            h = 1 + q + half - e;
-            k = half - 1 + (1 - q) * e;
-        }
-        const Extended cube = y * y * y;
-        sumJ = sumJ + h * cube;
-        sumK = sumK + k * cube;
-        y = y * ratio;
-    }
-    return {sumJ * integrationStep / x, sumK * integrationStep / squared(x)};
 }
 
 // ---- Parameters at a temperature ------------------------------------------------------
@@ -316,6 +274,36 @@ struct MixingTerms {
     Extended phiPhi;    // Phi^phi = Phi + I Phi'
 };
 
+// exp(-alpha sqrt(I)) for each distinct alpha of the pairs: at most four.
+class DecayTerms {
+public:
+    Extended of(Extended alpha, Extended root) {
+        for (std::size_t i = 0; i < m_count; ++i) {
+            if (m_alpha[i] == alpha) {
+                return m_value[i];
+            }
+        }
+        m_alpha[m_count] = alpha;
+        return m_value[m_count++] = exp(-(alpha * root));
+    }
+
+private:
+    std::array<Extended, 4> m_alpha{};
+    std::array<Extended, 4> m_value{};
+    std::size_t m_count = 0;
+};
+
+// g(x) and g'(x) where exp(-x) is known.
+GFunctions gFunctions(Extended x, Extended expMinusX) {
+    if (x <= 1) {
+        return gFunctions(x);
+    }
+    const Extended x2 = squared(x);
+    return {(1 - (x + 1) * expMinusX) * 2 / x2, -(1 - (x + 1 + x2 / 2) * expMinusX) * 2 / x2};
+}
+
+// One mixture: every parameter it needs looked up once into flat arrays indexed by
+// the species' places, then the sums of the equations over those arrays.
 class Mixture {
 public:
     Mixture(const std::vector<PitzerIon>& ions, double celsius, UnsymmetricalMixing mixing,
@@ -323,9 +311,13 @@ public:
         : m_temperature(Extended(celsius) + zeroCelsius),
           m_result(result),
           m_mixing(mixing),
-          m_celsius(celsius) {
+          m_celsius(celsius),
+          m_n(ions.size()),
+          m_inUse(pitzerTable().size(), false) {
         for (const PitzerIon& given : ions) {
             m_species.push_back({given.ion, Extended(given.molality), Extended(given.ion->charge)});
+            m_place.push_back(ParameterIndex::placeOf(given.ion));
+            m_cation.push_back(given.ion->charge > 0);
         }
         m_result.osmoticSlope = osmoticSlope(celsius);
         m_aPhi = m_result.osmoticSlope;
@@ -341,23 +333,25 @@ public:
     void solve() {
         noteParameters();
         if (m_strength == 0) {
-            m_result.lnGamma.assign(m_species.size(), Extended(0));
+            m_result.lnGamma.assign(m_n, Extended(0));
             m_result.osmoticCoefficient = 1;
             m_result.waterActivity = 1;
             return;
         }
         formPairs();
         formMixing();
+        formTriples();
         const Extended f = fTerm();
         Extended cSum = 0;  // sum_c sum_a m_c m_a C_ca
-        for (std::size_t i = 0; i < m_species.size(); ++i) {
-            for (std::size_t j = 0; j < m_species.size(); ++j) {
+        for (std::size_t i = 0; i < m_n; ++i) {
+            for (std::size_t j = 0; j < m_n; ++j) {
                 if (isPair(i, j)) {
-                    cSum = cSum + m_species[i].m * m_species[j].m * m_pairs.at({i, j}).c;
+                    cSum = cSum + m_species[i].m * m_species[j].m * pairAt(i, j).c;
                 }
             }
         }
-        for (std::size_t i = 0; i < m_species.size(); ++i) {
+        m_result.lnGamma.reserve(m_n);
+        for (std::size_t i = 0; i < m_n; ++i) {
             m_result.lnGamma.push_back(lnGamma(i, f, cSum));
         }
         m_result.osmoticCoefficient = osmoticCoefficient();
@@ -365,33 +359,70 @@ public:
             exp(-m_result.osmoticCoefficient * waterMolarMass * m_totalMolality);
     }
 
+    // Away from 25 degrees, the parameters in use that the data gives at 25 degrees
+    // only, in the order of the file: "B0 H+ SO4-2".
+    void noteTemperatureTerms() {
+        if (m_celsius == 25) {
+            return;
+        }
+        std::string named;
+        const auto& table = pitzerTable();
+        for (std::size_t row = 0; row < table.size(); ++row) {
+            if (!m_inUse[row] || table[row].hasTemperatureTerms()) {
+                continue;
+            }
+            named += (named.empty() ? "" : ", ") + std::string(kindName(table[row].kind));
+            for (const Ion* ion : table[row].ions) {
+                named += " " + ion->formula;
+            }
+        }
+        if (named.empty()) {
+            return;
+        }
+        m_result.notes.push_back(
+            "some of the Pitzer parameters in use have no temperature terms and are taken at "
+            "their 25 degree values: " +
+            named);
+    }
+
 private:
-    bool isCation(std::size_t i) const { return m_species[i].z > 0; }
+    bool isCation(std::size_t i) const { return m_cation[i]; }
     // i a cation and j an anion.
     bool isPair(std::size_t i, std::size_t j) const { return isCation(i) && !isCation(j); }
     bool sameSign(std::size_t i, std::size_t j) const { return isCation(i) == isCation(j); }
 
-    Extended parameter(PitzerKind kind, std::vector<const Ion*> ions) {
-        const PitzerParameter* found = findParameter(kind, std::move(ions));
-        if (found != nullptr && !found->hasTemperatureTerms()) {
-            m_withoutTemperatureTerms.insert(found);
+    const PairTerms& pairAt(std::size_t i, std::size_t j) const { return m_pairs[i * m_n + j]; }
+    const MixingTerms& mixingAt(std::size_t i, std::size_t j) const {
+        return m_mixingTerms[i * m_n + j];
+    }
+    const Extended& psi(std::size_t i, std::size_t j, std::size_t k) const {
+        return m_psi[(i * m_n + j) * m_n + k];
+    }
+
+    Extended valueOf(const PitzerParameter* parameter) {
+        if (parameter != nullptr) {
+            m_inUse[static_cast<std::size_t>(parameter - pitzerTable().data())] = true;
         }
-        return m_temperature.valueOf(found);
+        return m_temperature.valueOf(parameter);
+    }
+
+    Extended pairParameter(PitzerKind kind, std::size_t i, std::size_t j) {
+        return valueOf(parameterIndex().pair(kind, m_place[i], m_place[j]));
     }
 
     // A pair present with no binary parameter at all is named; theta and psi the
     // data does not list are zero without a note, as the parameter set defines.
     void noteParameters() {
-        for (std::size_t i = 0; i < m_species.size(); ++i) {
-            for (std::size_t j = 0; j < m_species.size(); ++j) {
+        const ParameterIndex& index = parameterIndex();
+        for (std::size_t i = 0; i < m_n; ++i) {
+            for (std::size_t j = 0; j < m_n; ++j) {
                 if (!isPair(i, j)) {
                     continue;
                 }
-                const std::vector<const Ion*> ions{m_species[i].ion, m_species[j].ion};
-                const bool any = std::any_of(kindNames.begin(), kindNames.begin() + 4,
-                                             [&](const KindName& kind) {
-                                                 return findParameter(kind.kind, ions) != nullptr;
-                                             });
+                const bool any = std::any_of(
+                    kindNames.begin(), kindNames.begin() + 4, [&](const KindName& kind) {
+                        return index.pair(kind.kind, m_place[i], m_place[j]) != nullptr;
+                    });
                 if (!any) {
                     m_result.notes.push_back("no Pitzer parameters for " +
                                              pairText(*m_species[i].ion, *m_species[j].ion) +
@@ -402,57 +433,64 @@ private:
     }
 
     void formPairs() {
-        for (std::size_t i = 0; i < m_species.size(); ++i) {
-            for (std::size_t j = 0; j < m_species.size(); ++j) {
+        m_pairs.assign(m_n * m_n, PairTerms{});
+        DecayTerms decay;
+        for (std::size_t i = 0; i < m_n; ++i) {
+            for (std::size_t j = 0; j < m_n; ++j) {
                 if (!isPair(i, j)) {
                     continue;
                 }
-                const std::vector<const Ion*> ions{m_species[i].ion, m_species[j].ion};
-                const Extended beta0 = parameter(PitzerKind::beta0, ions);
-                const Extended beta1 = parameter(PitzerKind::beta1, ions);
-                const Extended beta2 = parameter(PitzerKind::beta2, ions);
-                const Extended cPhi = parameter(PitzerKind::cPhi, ions);
+                const Extended beta0 = pairParameter(PitzerKind::beta0, i, j);
+                const Extended beta1 = pairParameter(PitzerKind::beta1, i, j);
+                const Extended beta2 = pairParameter(PitzerKind::beta2, i, j);
+                const Extended cPhi = pairParameter(PitzerKind::cPhi, i, j);
                 const int zc = m_species[i].ion->charge;
                 const int za = -m_species[j].ion->charge;
                 // alpha1 and alpha2 by the charges, as the parameters were fitted.
                 Extended alpha1 = 2;
                 Extended alpha2 = 12;
                 if (zc >= 2 && za >= 2) {
-                    alpha1 = zc == 2 && za == 2 ? 1.4_ext : Extended(2);
+                    alpha1 = zc == 2 && za == 2 ? alphaOfTwoTwoPairs : Extended(2);
                     alpha2 = zc == 2 && za == 2 ? Extended(12) : Extended(50);
                 }
                 const Extended x1 = alpha1 * m_root;
                 const Extended x2 = alpha2 * m_root;
-                const GFunctions g1 = gFunctions(x1);
-                const GFunctions g2 = gFunctions(x2);
+                const Extended e1 = decay.of(alpha1, m_root);
+                const Extended e2 = decay.of(alpha2, m_root);
+                const GFunctions g1 = gFunctions(x1, e1);
+                const GFunctions g2 = gFunctions(x2, e2);
                 PairTerms terms;
                 terms.b = beta0 + beta1 * g1.g + beta2 * g2.g;
                 terms.bPrime = (beta1 * g1.derivative + beta2 * g2.derivative) / m_strength;
-                terms.bPhi = beta0 + beta1 * exp(-x1) + beta2 * exp(-x2);
+                terms.bPhi = beta0 + beta1 * e1 + beta2 * e2;
                 terms.c = cPhi / (sqrt(Extended(zc * za)) * 2);
-                m_pairs[{i, j}] = terms;
-                m_pairs[{j, i}] = terms;
+                m_pairs[i * m_n + j] = terms;
+                m_pairs[j * m_n + i] = terms;
             }
         }
     }
 
+    Extended xOf(int chargeProduct) const { return Extended(6 * chargeProduct) * m_aPhi * m_root; }
+
     ElectrostaticJ jAt(int chargeProduct) {
-        const auto known = m_j.find(chargeProduct);
-        if (known != m_j.end()) {
-            return known->second;
+        for (const auto& [product, j] : m_j) {
+            if (product == chargeProduct) {
+                return j;
+            }
         }
-        const Extended x = Extended(6 * chargeProduct) * m_aPhi * m_root;
-        return m_j[chargeProduct] = electrostaticJ(x);
+        const ElectrostaticJ j = electrostaticJ(xOf(chargeProduct));
+        m_j.emplace_back(chargeProduct, j);
+        return j;
     }
 
     void formMixing() {
-        for (std::size_t i = 0; i < m_species.size(); ++i) {
-            for (std::size_t j = i + 1; j < m_species.size(); ++j) {
+        m_mixingTerms.assign(m_n * m_n, MixingTerms{});
+        for (std::size_t i = 0; i < m_n; ++i) {
+            for (std::size_t j = i + 1; j < m_n; ++j) {
                 if (!sameSign(i, j)) {
                     continue;
                 }
-                const Extended theta =
-                    parameter(PitzerKind::theta, {m_species[i].ion, m_species[j].ion});
+                const Extended theta = pairParameter(PitzerKind::theta, i, j);
                 MixingTerms terms{theta, 0, theta};
                 const int zi = std::abs(m_species[i].ion->charge);
                 const int zj = std::abs(m_species[j].ion->charge);
@@ -463,23 +501,45 @@ private:
                     const ElectrostaticJ jij = jAt(zi * zj);
                     const ElectrostaticJ jii = jAt(zi * zi);
                     const ElectrostaticJ jjj = jAt(zj * zj);
-                    const auto x = [&](int product) {
-                        return Extended(6 * product) * m_aPhi * m_root;
-                    };
                     const Extended product = zi * zj;
                     const Extended eTheta =
                         product / (m_strength * 4) * (jij.j - jii.j / 2 - jjj.j / 2);
                     const Extended eThetaPrime =
                         -eTheta / m_strength +
                         product / (squared(m_strength) * 8) *
-                            (x(zi * zj) * jij.derivative - x(zi * zi) * jii.derivative / 2 -
-                             x(zj * zj) * jjj.derivative / 2);
+                            (xOf(zi * zj) * jij.derivative - xOf(zi * zi) * jii.derivative / 2 -
+                             xOf(zj * zj) * jjj.derivative / 2);
                     terms.phi = theta + eTheta;
                     terms.phiPrime = eThetaPrime;
                     terms.phiPhi = terms.phi + m_strength * eThetaPrime;
                 }
-                m_mixingTerms[{i, j}] = terms;
-                m_mixingTerms[{j, i}] = terms;
+                m_mixingTerms[i * m_n + j] = terms;
+                m_mixingTerms[j * m_n + i] = terms;
+            }
+        }
+    }
+
+    // psi of every two distinct ions of one sign with one of the other, in all orders.
+    void formTriples() {
+        m_psi.assign(m_n * m_n * m_n, Extended(0));
+        const ParameterIndex& index = parameterIndex();
+        for (std::size_t i = 0; i < m_n; ++i) {
+            for (std::size_t j = i + 1; j < m_n; ++j) {
+                if (!sameSign(i, j)) {
+                    continue;
+                }
+                for (std::size_t k = 0; k < m_n; ++k) {
+                    if (sameSign(i, k)) {
+                        continue;
+                    }
+                    const Extended value =
+                        valueOf(index.triple(m_place[i], m_place[j], m_place[k]));
+                    for (const auto& [a, b, c] :
+                         {std::array{i, j, k}, std::array{i, k, j}, std::array{j, i, k},
+                          std::array{j, k, i}, std::array{k, i, j}, std::array{k, j, i}}) {
+                        m_psi[(a * m_n + b) * m_n + c] = value;
+                    }
+                }
             }
         }
     }
@@ -489,37 +549,33 @@ private:
     Extended fTerm() const {
         const Extended denominator = pitzerB * m_root + 1;
         Extended f = -m_aPhi * (m_root / denominator + 2 / pitzerB * ln(denominator));
-        for (std::size_t i = 0; i < m_species.size(); ++i) {
-            for (std::size_t j = 0; j < m_species.size(); ++j) {
+        for (std::size_t i = 0; i < m_n; ++i) {
+            for (std::size_t j = 0; j < m_n; ++j) {
                 const Extended mm = m_species[i].m * m_species[j].m;
                 if (isPair(i, j)) {
-                    f = f + mm * m_pairs.at({i, j}).bPrime;
+                    f = f + mm * pairAt(i, j).bPrime;
                 } else if (j > i && sameSign(i, j)) {
-                    f = f + mm * m_mixingTerms.at({i, j}).phiPrime;
+                    f = f + mm * mixingAt(i, j).phiPrime;
                 }
             }
         }
         return f;
     }
 
-    Extended psi(std::size_t i, std::size_t j, std::size_t k) {
-        return parameter(PitzerKind::psi, {m_species[i].ion, m_species[j].ion, m_species[k].ion});
-    }
-
     // ln gamma_M = z_M^2 F + sum_a m_a (2 B_Ma + Z C_Ma) + sum_c m_c (2 Phi_Mc +
     // sum_a m_a psi_Mca) + sum_a<a' m_a m_a' psi_Maa' + |z_M| sum_c sum_a m_c m_a C_ca,
     // and the same for an anion with the roles of the signs exchanged.
-    Extended lnGamma(std::size_t n, Extended f, Extended cSum) {
+    Extended lnGamma(std::size_t n, Extended f, Extended cSum) const {
         const Species& s = m_species[n];
         Extended value = s.z * s.z * f + abs(s.z) * cSum;
-        for (std::size_t i = 0; i < m_species.size(); ++i) {
+        for (std::size_t i = 0; i < m_n; ++i) {
             const Extended mi = m_species[i].m;
             if (!sameSign(n, i)) {
-                const PairTerms& pair = m_pairs.at({n, i});
+                const PairTerms& pair = pairAt(n, i);
                 value = value + mi * (pair.b * 2 + m_totalCharge * pair.c);
             } else if (i != n) {
-                Extended inner = m_mixingTerms.at({n, i}).phi * 2;
-                for (std::size_t k = 0; k < m_species.size(); ++k) {
+                Extended inner = mixingAt(n, i).phi * 2;
+                for (std::size_t k = 0; k < m_n; ++k) {
                     if (!sameSign(n, k)) {
                         inner = inner + m_species[k].m * psi(n, i, k);
                     }
@@ -527,8 +583,8 @@ private:
                 value = value + mi * inner;
             }
         }
-        for (std::size_t i = 0; i < m_species.size(); ++i) {
-            for (std::size_t j = i + 1; j < m_species.size(); ++j) {
+        for (std::size_t i = 0; i < m_n; ++i) {
+            for (std::size_t j = i + 1; j < m_n; ++j) {
                 if (!sameSign(n, i) && !sameSign(n, j)) {
                     value = value + m_species[i].m * m_species[j].m * psi(n, i, j);
                 }
@@ -540,17 +596,17 @@ private:
     // phi - 1 = (2 / sum m) [-A^phi I^(3/2) / (1 + b sqrt(I)) + sum_c sum_a m_c m_a
     // (B^phi_ca + Z C_ca) + sum_c<c' m_c m_c' (Phi^phi_cc' + sum_a m_a psi_cc'a)
     // + sum_a<a' m_a m_a' (Phi^phi_aa' + sum_c m_c psi_aa'c)].
-    Extended osmoticCoefficient() {
+    Extended osmoticCoefficient() const {
         Extended sum = -m_aPhi * m_strength * m_root / (pitzerB * m_root + 1);
-        for (std::size_t i = 0; i < m_species.size(); ++i) {
-            for (std::size_t j = 0; j < m_species.size(); ++j) {
+        for (std::size_t i = 0; i < m_n; ++i) {
+            for (std::size_t j = 0; j < m_n; ++j) {
                 const Extended mm = m_species[i].m * m_species[j].m;
                 if (isPair(i, j)) {
-                    const PairTerms& pair = m_pairs.at({i, j});
+                    const PairTerms& pair = pairAt(i, j);
                     sum = sum + mm * (pair.bPhi + m_totalCharge * pair.c);
                 } else if (j > i && sameSign(i, j)) {
-                    Extended inner = m_mixingTerms.at({i, j}).phiPhi;
-                    for (std::size_t k = 0; k < m_species.size(); ++k) {
+                    Extended inner = mixingAt(i, j).phiPhi;
+                    for (std::size_t k = 0; k < m_n; ++k) {
                         if (!sameSign(i, k)) {
                             inner = inner + m_species[k].m * psi(i, j, k);
                         }
@@ -562,42 +618,25 @@ private:
         return sum * 2 / m_totalMolality + 1;
     }
 
-public:
-    // Away from 25 degrees, the parameters in use that the data gives at 25 degrees
-    // only, in the order of the file: "B0 H+ SO4-2".
-    void noteTemperatureTerms() {
-        if (m_celsius == 25 || m_withoutTemperatureTerms.empty()) {
-            return;
-        }
-        std::string named;
-        for (const PitzerParameter* parameter : m_withoutTemperatureTerms) {
-            named += (named.empty() ? "" : ", ") + std::string(kindName(parameter->kind));
-            for (const Ion* ion : parameter->ions) {
-                named += " " + ion->formula;
-            }
-        }
-        m_result.notes.push_back(
-            "some of the Pitzer parameters in use have no temperature terms and are taken at "
-            "their 25 degree values: " +
-            named);
-    }
-
-private:
     TemperatureTerms m_temperature;
     PitzerResult& m_result;
     UnsymmetricalMixing m_mixing;
     double m_celsius;
+    std::size_t m_n;
     std::vector<Species> m_species;
+    std::vector<std::size_t> m_place;  // in pitzerIons()
+    std::vector<bool> m_cation;
     Extended m_aPhi = 0;
     Extended m_strength = 0;
     Extended m_root = 0;
-    Extended m_totalCharge = 0;    // Z = sum m |z|
-    Extended m_totalMolality = 0;  // sum m
-    std::map<std::pair<std::size_t, std::size_t>, PairTerms> m_pairs;
-    std::map<std::pair<std::size_t, std::size_t>, MixingTerms> m_mixingTerms;
-    std::map<int, ElectrostaticJ> m_j;
-    // Ordered by address: the order of the table.
-    std::set<const PitzerParameter*> m_withoutTemperatureTerms;
+    Extended m_totalCharge = 0;              // Z = sum m |z|
+    Extended m_totalMolality = 0;            // sum m
+    std::vector<PairTerms> m_pairs;          // n x n
+    std::vector<MixingTerms> m_mixingTerms;  // n x n
+    std::vector<Extended> m_psi;             // n x n x n
+    std::vector<std::pair<int, ElectrostaticJ>> m_j;
+    // The rows of the table looked up, for the note on temperature terms.
+    std::vector<bool> m_inUse;
 };
 
 // Species the parameter set was fitted alongside that these equations do not form.
@@ -695,15 +734,8 @@ Extended osmoticSlope(double celsius) {
     const Extended density = waterDensity(Extended(celsius));
     const Extended length =
         squared(elementaryCharge) /
-        (pi * 4 * vacuumPermittivity * dielectricConstant(kelvin) * boltzmann * kelvin);
+        (pi * 4 * vacuumPermittivity * waterDielectricConstant(kelvin) * boltzmann * kelvin);
     return sqrt(pi * 2 * avogadro * density) * (length * sqrt(length)) / 3;
-}
-
-ElectrostaticJ electrostaticJ(Extended x) {
-    if (x == 0) {
-        return {0, 0};
-    }
-    return integrateJ(x);
 }
 
 PitzerResult pitzerSolution(const std::vector<PitzerIon>& ions, double celsius,

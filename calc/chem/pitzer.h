@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/chem/electrostaticj.h"
 #include "calc/chem/ions.h"
 #include "calc/number/extended.h"
 
@@ -53,13 +54,6 @@ const std::vector<const Ion*>& pitzerIons();
 // A^phi, the Debye-Hueckel slope of the osmotic coefficient, in kg^1/2 mol^-1/2, at
 // `celsius` (0 to 100): see calc/chem/pitzer.cpp for its formulas and their sources.
 Extended osmoticSlope(double celsius);
-
-// J(x) and J'(x) = dJ/dx of the higher-order electrostatic terms, for x >= 0.
-struct ElectrostaticJ {
-    Extended j;
-    Extended derivative;
-};
-ElectrostaticJ electrostaticJ(Extended x);
 
 // Whether theta of two ions of the same sign and different charge has the
 // higher-order electrostatic terms E-theta(I) and E-theta'(I) beside it, as the

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The Debye-Hueckel A and B of water from 0 to 100 degrees Celsius, on the molar
-// scale of the ParamA and ParamB fields: the constants of Manov, Bates, Hamer and
-// Acree (1943) with the dielectric constant of water of Wyman and Ingalls (1938).
-// These are inputs a user could have typed, so they are formed in plain double
-// arithmetic and then written as field texts; the exact rules of the calculation
-// begin only when a command reads those texts.
+// Water from 0 to 100 degrees Celsius, all in one place.
+//
+// The Debye-Hueckel A and B on the molar scale of the ParamA and ParamB fields: the
+// constants of Manov, Bates, Hamer and Acree (1943) with the dielectric constant of
+// water of Wyman and Ingalls (1938). These are inputs a user could have typed, so
+// they are formed in plain double arithmetic and then written as field texts; the
+// exact rules of the calculation begin only when a command reads those texts.
+//
+// The density of pure water (Kell 1975) and its dielectric constant (Bradley and
+// Pitzer 1979) at one atmosphere, in the program's extended arithmetic, from which
+// Pitzer's A-phi is formed (calc/chem/pitzer.h).
 
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "calc/number/extended.h"
 
 namespace ionetta {
 
@@ -55,5 +62,11 @@ struct WaterConstantTexts {
     std::string b;
 };
 WaterConstantTexts waterConstantTexts(double celsius, char separator);
+
+// The density of pure water at one atmosphere, kg/m^3, at `celsius`.
+Extended waterDensity(Extended celsius);
+
+// The dielectric constant of pure water at one atmosphere at `kelvin`.
+Extended waterDielectricConstant(Extended kelvin);
 
 }  // namespace ionetta

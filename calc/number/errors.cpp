@@ -88,6 +88,11 @@ UnknownIonError::UnknownIonError(std::string_view text, const std::vector<std::s
     : Error(quoteForMessage(text) + " is no ion of Kielland's table" +
             (closest.empty() ? "" : "; the closest are " + alternatives(closest))) {}
 
+UnknownMineralError::UnknownMineralError(std::string_view text,
+                                         const std::vector<std::string>& closest)
+    : Error(quoteForMessage(text) + " is no mineral of the Pitzer data" +
+            (closest.empty() ? "" : "; the closest are " + alternatives(closest))) {}
+
 CompositionError::CompositionError(const std::string& message) : Error(message) {}
 
 IonTableError::IonTableError(std::size_t line, const std::string& reason)

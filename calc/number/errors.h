@@ -70,6 +70,13 @@ public:
     UnknownIonError(std::string_view text, const std::vector<std::string>& closest);
 };
 
+// A name that is no mineral of the compiled-in phases; the message quotes the text
+// and names the closest minerals.
+class UnknownMineralError : public Error {
+public:
+    UnknownMineralError(std::string_view text, const std::vector<std::string>& closest);
+};
+
 // A composition that cannot be read: an unreadable or negative concentration, a
 // formula that is no ion of the table nor a salt of two of them, an ion an equation
 // has no data for. The message names the term.

@@ -71,6 +71,50 @@ TEST(Pitzer, JAndItsDerivativeAgreeWithTheIntegralOfTheDefinition) {
     EXPECT_EQ(zero.derivative.toDouble(), 0);
 }
 
+TEST(Pitzer, JByItsSeriesIsTheIntegralToTwelveDigitsForEveryX) {
+    // 20-digit values printed by calc/chem/electrostaticj_fit.py --check, which takes
+    // the integrals in 50-digit decimal arithmetic: on both sides of each range's
+    // bounds (1, 1024, 2^60) and far beyond where solutions reach.
+    // Where J lies below the double range, the case gives J / x^2.
+    struct Case {
+        double x;
+        double j;
+        double derivative;
+        bool jOverXSquared = false;
+    };
+    const Case cases[] = {
+        {1e-300, 1.15059302935512643854e+2, 2.29951939204358621042e-298, true},
+        {1e-6, 2.23263573015894237717e-12, 4.29860697834048793865e-6},
+        {0.05, 1.14426437177220093852e-3, 3.84752173997528706130e-2},
+        {0.999, 1.16276713487267137785e-1, 1.60480192342230028731e-1},
+        {1, 1.16437217064462337432e-1, 1.60526953074947316682e-1},
+        {1.001, 1.16597767375487657674e-1, 1.60573660019531051599e-1},
+        {5, 9.20353878888111252301e-1, 2.20249085194539115646e-1},
+        {80, 1.92638759983833132028e+1, 2.48537685700014837948e-1},
+        {1023, 2.54820066456310246274e+2, 2.49959799446516278030e-1},
+        {1025, 2.55319986173734038074e+2, 2.49959917882116691370e-1},
+        {1e5, 2.49990032903438380804e+4, 2.49999975972271771192e-1},
+        {1e12, 2.49999999999000000005e+11, 2.49999999999999999995e-1},
+        {1e18, 2.49999999999999999000e+17, 2.50000000000000000000e-1},
+    };
+    useProgramEnvironment();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        const Extended x(c.x);
+        const ElectrostaticJ j = electrostaticJ(x);
+        EXPECT_NEAR((c.jOverXSquared ? j.j / x / x : j.j).toDouble() / c.j, 1, 1e-12);
+        EXPECT_NEAR(j.derivative.toDouble() / c.derivative, 1, 1e-12);
+    }
+    // And against the integrals of the definition, where they hold 19 digits.
+    for (double x = 1e-8; x <= 10; x *= 1.37) {
+        SCOPED_TRACE(x);
+        const ElectrostaticJ series = electrostaticJ(Extended(x));
+        const ElectrostaticJ integral = electrostaticJByIntegral(Extended(x));
+        EXPECT_LT(abs(series.j / integral.j - 1).toDouble(), 1e-15);
+        EXPECT_LT(abs(series.derivative / integral.derivative - 1).toDouble(), 1e-15);
+    }
+}
+
 TEST(Pitzer, SingleSaltsOfEachChargeTypeAtTemperatures) {
     // gamma+- and phi by the single-electrolyte forms, a_w from phi.
     struct Case {

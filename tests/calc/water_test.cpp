@@ -133,5 +133,24 @@ TEST(WaterConstants, TabulatedEveryFiveDegreesFromZeroToHundred) {
     }
 }
 
+TEST(WaterConstants, DensityAndDielectricConstantOfPureWaterAgreeWithMeasurements) {
+    // Density: Kell, J. Chem. Eng. Data 20, 97 (1975), Table I (kg/m^3); dielectric
+    // constant: Malmberg and Maryott, J. Res. NBS 56, 1 (1956), Table 3.
+    struct Case {
+        double celsius;
+        double density;
+        double dielectric;
+    };
+    const Case cases[] = {
+        {0, 999.8395, 87.74}, {4, 999.9720, 86.12}, {25, 997.0470, 78.30}, {100, 958.3637, 55.72}};
+    useProgramEnvironment();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.celsius);
+        EXPECT_NEAR(waterDensity(Extended(c.celsius)).toDouble(), c.density, 0.005);
+        EXPECT_NEAR(waterDielectricConstant(Extended(c.celsius) + 273.15_ext).toDouble(),
+                    c.dielectric, 0.3);
+    }
+}
+
 }  // namespace
 }  // namespace ionetta
