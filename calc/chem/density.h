@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "calc/chem/solution.h"
+#include "calc/chem/water.h"
 #include "calc/number/extended.h"
 
 namespace ionetta {
@@ -77,8 +78,8 @@ struct SaltConcentration {
 std::vector<SaltConcentration> densitySalts(const Composition& composition);
 
 // Pure water's density in kg/m^3 at t degrees Celsius: the program's one formula of
-// it (Kell's, which A^phi takes) is handed in, so that the solution's density and
-// the osmotic slope are formed from the same water.
+// it (Kell's, calc/chem/water.h, which A^phi takes) unless a test hands in another,
+// so that the solution's density and the osmotic slope are formed from the same water.
 using PureWaterDensity = Extended (*)(Extended celsius);
 
 // A temperature or a mass fraction of all solutes outside the range a solute's
@@ -119,6 +120,6 @@ struct SolutionDensity {
 // carried far beyond its range), and the arithmetic's errors.
 SolutionDensity solutionDensity(const std::vector<SaltConcentration>& salts,
                                 ConcentrationScale scale, double celsius,
-                                PureWaterDensity waterDensity);
+                                PureWaterDensity waterDensity = ionetta::waterDensity);
 
 }  // namespace ionetta
