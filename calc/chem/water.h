@@ -16,6 +16,9 @@ namespace ionetta {
 
 inline constexpr double minWaterTemperature = 0.0;
 inline constexpr double maxWaterTemperature = 100.0;
+// The water of the start-up texts (ParamA and ParamB), where every temperature a
+// front end asks for starts.
+inline constexpr int startWaterTemperature = 25;
 
 // The temperatures A and B are listed at, wherever the program lists them (the
 // constants command, the window's water menu): every 5 degrees from 0 to 100.
