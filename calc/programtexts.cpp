@@ -100,7 +100,7 @@ std::string fieldTooltip(Field field) {
     }
 }
 
-WaterMenuEntry waterMenuEntry(int celsius, char separator) {
+WaterMenuEntry waterMenuEntry(double celsius, char separator) {
     const WaterConstantTexts texts = waterConstantTexts(celsius, separator);
     return {writeNumberText(celsius, separator) + " \u00b0C", "A " + texts.a + ", B " + texts.b};
 }

@@ -62,7 +62,7 @@ struct WaterMenuEntry {
     std::string label;
     std::string detail;
 };
-WaterMenuEntry waterMenuEntry(int celsius, char separator);
+WaterMenuEntry waterMenuEntry(double celsius, char separator);
 
 // What the web page says where the browser refuses it a service: the clipboard for
 // a copied block or the plot's image, or the core itself.

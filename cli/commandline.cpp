@@ -8,75 +8,93 @@
 #include <system_error>
 
 #include "calc/chem/solution.h"
+#include "calc/chem/water.h"
 #include "calc/number/decimalseparator.h"
 #include "calc/number/errors.h"
+#include "calc/number/numberwriting.h"
 
 namespace ionetta::cli {
 
-const char* const usageText =
-    "Usage: ionetta-cli [--z T] [--A T] [--B T] [--radius T] [--ionic-strength T]\n"
-    "                   [--imin T] [--imax T] [--interval T] [--decimal-separator C]\n"
-    "                   [--ion NAME] [--temperature T]\n"
-    "                   calculate | sweep [-o FILE] [--threads N]\n"
-    "       ionetta-cli [--decimal-separator C] ions\n"
-    "       ionetta-cli [--temperature T] [--decimal-separator C] constants\n"
-    "       ionetta-cli [--model edh|limiting|davies|truesdell-jones|pitzer]\n"
-    "                   [--temperature T] [--A T] [--B T] [--decimal-separator C]\n"
-    "                   solution TERM...\n"
-    "       ionetta-cli --help | --version\n"
-    "\n"
-    "Activity coefficient of one ion in water by the extended Debye-Huckel equation.\n"
-    "Each option sets the text of one field of the calculator, exactly as typed;\n"
-    "fields not named keep their start-up texts.\n"
-    "\n"
-    "  calculate   print the activity coefficient for --ionic-strength\n"
-    "  sweep       write the parameters and the table from --imin to --imax in steps\n"
-    "              of --interval as a results file, to FILE or standard output\n"
-    "  ions        print Kielland's table of ion sizes (1937), tab-separated\n"
-    "  constants   print A and B of water at --temperature, or from 0 to 100 degrees\n"
-    "              Celsius in steps of 5, tab-separated\n"
-    "  solution    print the ionic strength of a composition, each ion's activity\n"
-    "              coefficient and each salt's mean activity coefficient,\n"
-    "              tab-separated; TERM... is \"concentration formula\" in mol/L (in\n"
-    "              mol/kg of water with --model pitzer), as separate arguments or\n"
-    "              one text: 0.01 CaCl2 + 0.005 Na2SO4\n"
-    "\n"
-    "  --z T                  charge number of the ion (start-up text 1)\n"
-    "  --A T                  Debye-Huckel parameter A (0.5092)\n"
-    "  --B T                  Debye-Huckel parameter B (0.3286)\n"
-    "  --radius T             ion-size parameter, 10^8 x a (4.0)\n"
-    "  --ionic-strength T     ionic strength in mol/L for calculate (0.1)\n"
-    "  --imin T, --imax T     first and last ionic strength of the sweep (0.000, 1)\n"
-    "  --interval T           step of the sweep (0.001)\n"
-    "  --ion NAME             z and the ion size from Kielland's table (1937), by\n"
-    "                         formula (Ca2+, Ca+2, Ca++, SO4^2-, SO4-2, H2PO4-) or name\n"
-    "                         (calcium, sulfate); a group printed 4-4.5 is used as 4.0\n"
-    "  --temperature T        A and B of water at T degrees Celsius, 0 to 100 (Manov\n"
-    "                         et al. 1943); with --model pitzer the temperature of\n"
-    "                         the Pitzer equations (25)\n"
-    "  --model NAME           the equation of solution: edh (extended Debye-Huckel with\n"
-    "                         Kielland's sizes, the default), limiting (limiting law),\n"
-    "                         davies (Davies, 0.3 I), truesdell-jones (a and b of\n"
-    "                         WATEQ4F) or pitzer (Pitzer's equations with the\n"
-    "                         parameters of PHREEQC's pitzer.dat, molalities; also the\n"
-    "                         osmotic coefficient and the water activity; A-phi follows\n"
-    "                         from --temperature, so --A and --B do not go with it)\n"
-    "  --decimal-separator C  the decimal separator (default: the locale's)\n"
-    "  -o FILE                write the sweep to FILE, replacing it only on success\n"
-    "  --threads N            threads that compute the sweep, 1 to 64 (default: one\n"
-    "                         per processor); the output does not depend on it\n"
-    "\n"
-    "--z, --radius, --A and --B win over --ion and --temperature, in any order.\n"
-    "\n"
-    "Example: calcium at body temperature\n"
-    "  ionetta-cli --ion Ca2+ --temperature 37 calculate\n"
-    "Example: calcium chloride and sodium sulfate together\n"
-    "  ionetta-cli solution 0.01 CaCl2 0.005 Na2SO4\n"
-    "Example: a brine of 3 mol/kg NaCl and 1 mol/kg CaCl2\n"
-    "  ionetta-cli --model pitzer solution 3 NaCl 1 CaCl2\n"
-    "\n"
-    "Exit status: 0 on success, 1 when the command reports an error, 2 for a\n"
-    "malformed command line.\n";
+namespace {
+
+// The option lines whose texts are the fields' start-up texts, which the state holds.
+std::string startupTextLines() {
+    const auto start = [](Field field) { return startupText(field); };
+    return "  --z T                  charge number of the ion (start-up text " +
+           start(Field::zvalue) + ")\n" + "  --A T                  Debye-Huckel parameter A (" +
+           start(Field::ParamA) + ")\n" + "  --B T                  Debye-Huckel parameter B (" +
+           start(Field::ParamB) + ")\n" +
+           "  --radius T             ion-size parameter, 10^8 x a (" + start(Field::Radius) +
+           ")\n" + "  --ionic-strength T     ionic strength in mol/L for calculate (" +
+           start(Field::Ionic_Strength) + ")\n" +
+           "  --imin T, --imax T     first and last ionic strength of the sweep (" +
+           start(Field::Imin) + ", " + start(Field::Imax) + ")\n" +
+           "  --interval T           step of the sweep (" + start(Field::Iinterval) + ")\n";
+}
+
+}  // namespace
+
+std::string usageText() {
+    return std::string(
+               "Usage: ionetta-cli [--z T] [--A T] [--B T] [--radius T] [--ionic-strength T]\n"
+               "                   [--imin T] [--imax T] [--interval T] [--decimal-separator C]\n"
+               "                   [--ion NAME] [--temperature T]\n"
+               "                   calculate | sweep [-o FILE] [--threads N]\n"
+               "       ionetta-cli [--decimal-separator C] ions\n"
+               "       ionetta-cli [--temperature T] [--decimal-separator C] constants\n"
+               "       ionetta-cli [--model edh|limiting|davies|truesdell-jones|pitzer]\n"
+               "                   [--temperature T] [--A T] [--B T] [--decimal-separator C]\n"
+               "                   solution TERM...\n"
+               "       ionetta-cli --help | --version\n"
+               "\n"
+               "Activity coefficient of one ion in water by the extended Debye-Huckel equation.\n"
+               "Each option sets the text of one field of the calculator, exactly as typed;\n"
+               "fields not named keep their start-up texts.\n"
+               "\n"
+               "  calculate   print the activity coefficient for --ionic-strength\n"
+               "  sweep       write the parameters and the table from --imin to --imax in steps\n"
+               "              of --interval as a results file, to FILE or standard output\n"
+               "  ions        print Kielland's table of ion sizes (1937), tab-separated\n"
+               "  constants   print A and B of water at --temperature, or from 0 to 100 degrees\n"
+               "              Celsius in steps of 5, tab-separated\n"
+               "  solution    print the ionic strength of a composition, each ion's activity\n"
+               "              coefficient and each salt's mean activity coefficient,\n"
+               "              tab-separated; TERM... is \"concentration formula\" in mol/L (in\n"
+               "              mol/kg of water with --model pitzer), as separate arguments or\n"
+               "              one text: 0.01 CaCl2 + 0.005 Na2SO4\n"
+               "\n") +
+           startupTextLines() +
+           "  --ion NAME             z and the ion size from Kielland's table (1937), by\n"
+           "                         formula (Ca2+, Ca+2, Ca++, SO4^2-, SO4-2, H2PO4-) or name\n"
+           "                         (calcium, sulfate); a group printed 4-4.5 is used as 4.0\n"
+           "  --temperature T        A and B of water at T degrees Celsius, 0 to 100 (Manov\n"
+           "                         et al. 1943); with --model pitzer the temperature of\n"
+           "                         the Pitzer equations (" +
+           writeNumberText(startWaterTemperature, '.') + ")\n" +
+           "  --model NAME           the equation of solution: edh (extended Debye-Huckel with\n"
+           "                         Kielland's sizes, the default), limiting (limiting law),\n"
+           "                         davies (Davies, 0.3 I), truesdell-jones (a and b of\n"
+           "                         WATEQ4F) or pitzer (Pitzer's equations with the\n"
+           "                         parameters of PHREEQC's pitzer.dat, molalities; also the\n"
+           "                         osmotic coefficient and the water activity; A-phi follows\n"
+           "                         from --temperature, so --A and --B do not go with it)\n"
+           "  --decimal-separator C  the decimal separator (default: the locale's)\n"
+           "  -o FILE                write the sweep to FILE, replacing it only on success\n"
+           "  --threads N            threads that compute the sweep, 1 to 64 (default: one\n"
+           "                         per processor); the output does not depend on it\n"
+           "\n"
+           "--z, --radius, --A and --B win over --ion and --temperature, in any order.\n"
+           "\n"
+           "Example: calcium at body temperature\n"
+           "  ionetta-cli --ion Ca2+ --temperature 37 calculate\n"
+           "Example: calcium chloride and sodium sulfate together\n"
+           "  ionetta-cli solution 0.01 CaCl2 0.005 Na2SO4\n"
+           "Example: a brine of 3 mol/kg NaCl and 1 mol/kg CaCl2\n"
+           "  ionetta-cli --model pitzer solution 3 NaCl 1 CaCl2\n"
+           "\n"
+           "Exit status: 0 on success, 1 when the command reports an error, 2 for a\n"
+           "malformed command line.\n";
+}
 
 namespace {
 

@@ -30,6 +30,11 @@ inline constexpr auto tabulatedWaterTemperatures = [] {
     return celsius;
 }();
 
+// Where the constants come from, for wherever they are listed.
+inline constexpr std::string_view waterConstantsCitation =
+    "A and B of water, molar scale: Manov, Bates, Hamer and Acree (1943), dielectric constant "
+    "of Wyman and Ingalls (1938)";
+
 // What a temperature is read for; its range is where that is known, and a
 // temperature outside it is refused in those terms.
 enum class TemperatureUse { waterConstants, pitzerParameters };
