@@ -22,13 +22,13 @@
 #include "calc/commands.h"
 #include "calc/number/decimalseparator.h"
 #include "calc/number/errors.h"
-#include "calc/number/numberwriting.h"
 #include "calc/programtexts.h"
 #include "calc/solutioncommand.h"
 #include "calc/state.h"
 #include "calc/sweep/blocktext.h"
 #include "files/resultsfile.h"
 #include "platform/workerpool.h"
+#include "plotdata/plotframe.h"
 #include "plotdata/plotseries.h"
 
 namespace ionetta::web {
@@ -136,13 +136,13 @@ struct ChargeGroup {
     std::string title;
 };
 
+// The curve with what the plot draws around it, by the plot's rules (plotdata/plotframe).
 struct PlotData {
     std::vector<double> xy;  // x0, y0, x1, y1, ...
     double rowsPlotted;
-    double xMin;
-    double xMax;
-    double yMin;
-    double yMax;
+    PlotFrame frame;
+    std::string title;
+    std::string curveName;
 };
 
 class Calculator {
@@ -268,9 +268,11 @@ public:
     PlotData plot(int columns) {
         const PlotSeries series =
             readPlotSeries(m_state.table(), m_separator, columns, m_plotThreads);
-        PlotData data{{},          static_cast<double>(series.rowsPlotted),
-                      series.xMin, series.xMax,
-                      series.yMin, series.yMax};
+        PlotData data{{},
+                      static_cast<double>(series.rowsPlotted),
+                      plotFrame(series),
+                      plotTitle(m_state),
+                      plotCurveName(series.rowsPlotted)};
         data.xy.reserve(series.points.size() * 2);
         for (const PlotPoint& point : series.points) {
             data.xy.push_back(point.x);
@@ -340,11 +342,14 @@ std::vector<int> waterTemperatures() {
     return {tabulatedWaterTemperatures.begin(), tabulatedWaterTemperatures.end()};
 }
 
-// A and B of water at `celsius` as field texts, or the error box's text.
+// A and B of water at `celsius` as field texts, or the error box's text; and the
+// Water menu's entry for it.
 struct WaterTexts {
     std::string a;
     std::string b;
     std::string error;
+    std::string label;
+    std::string detail;
 };
 
 // The Temperature dialog's text, read by the core's one temperature reader.
@@ -365,26 +370,56 @@ WaterTexts waterTexts(double celsius, const std::string& separator) {
         const WaterConstantTexts constants = waterConstantTexts(celsius, separator.front());
         texts.a = constants.a;
         texts.b = constants.b;
+        WaterMenuEntry entry = waterMenuEntry(celsius, separator.front());
+        texts.label = std::move(entry.label);
+        texts.detail = std::move(entry.detail);
     });
     texts.error = outcome.error;
     return texts;
 }
 
-// The texts of the page's own services and of its plot, with the page's separator.
+// The edit boxes' tooltips, by the fields' names.
+struct FieldTooltips {
+    std::string zvalue;
+    std::string ParamA;
+    std::string ParamB;
+    std::string Radius;
+    std::string Ionic_Strength;
+};
+
+// The texts of the page's own services, its field menus, its progress and its
+// plot, with the page's separator: the window's own, from calc/programtexts.
 struct PageTexts {
     std::string temperaturePrompt;  // the Temperature dialog's
     std::string startTemperature;   // and its first text
-    double usualRangeEnd;
+    FieldTooltips tooltips;
+    std::string ionMenuTitle;
+    std::string waterMenuTitle;
+    std::string temperatureItem;
+    std::string fromSolutionItem;
+    std::string sweepCaption;
+    std::string copyCaption;
+    std::string saveCaption;
     std::string usualRangeLegend;
+    int plotTickDigits;
     std::string clipboardRefused;
     std::string copyImageRefused;
 };
 
 PageTexts pageTexts(const std::string& separator) {
     return {waterTemperaturePrompt(separator.front()),
-            writeNumberText(25.0, separator.front()),
-            plotUsualRangeEnd(),
+            startWaterTemperatureText(separator.front()),
+            {fieldTooltip(Field::zvalue), fieldTooltip(Field::ParamA), fieldTooltip(Field::ParamB),
+             fieldTooltip(Field::Radius), fieldTooltip(Field::Ionic_Strength)},
+            std::string(ionMenuTitle),
+            std::string(waterMenuTitle),
+            std::string(waterTemperatureItem),
+            std::string(fromSolutionItem),
+            std::string(sweepProgressTexts.caption),
+            std::string(copyProgressTexts.caption),
+            std::string(saveProgressTexts.caption),
             plotUsualRangeLegend(separator.front()),
+            plotTickDigits,
             reportText(clipboardRefusedMessage),
             reportText(copyImageRefusedMessage)};
 }
@@ -543,21 +578,44 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     value_object<WaterTexts>("WaterTexts")
         .field("a", &WaterTexts::a)
         .field("b", &WaterTexts::b)
-        .field("error", &WaterTexts::error);
+        .field("error", &WaterTexts::error)
+        .field("label", &WaterTexts::label)
+        .field("detail", &WaterTexts::detail);
+    value_object<FieldTooltips>("FieldTooltips")
+        .field("zvalue", &FieldTooltips::zvalue)
+        .field("ParamA", &FieldTooltips::ParamA)
+        .field("ParamB", &FieldTooltips::ParamB)
+        .field("Radius", &FieldTooltips::Radius)
+        .field("Ionic_Strength", &FieldTooltips::Ionic_Strength);
     value_object<PageTexts>("PageTexts")
         .field("temperaturePrompt", &PageTexts::temperaturePrompt)
         .field("startTemperature", &PageTexts::startTemperature)
-        .field("usualRangeEnd", &PageTexts::usualRangeEnd)
+        .field("tooltips", &PageTexts::tooltips)
+        .field("ionMenuTitle", &PageTexts::ionMenuTitle)
+        .field("waterMenuTitle", &PageTexts::waterMenuTitle)
+        .field("temperatureItem", &PageTexts::temperatureItem)
+        .field("fromSolutionItem", &PageTexts::fromSolutionItem)
+        .field("sweepCaption", &PageTexts::sweepCaption)
+        .field("copyCaption", &PageTexts::copyCaption)
+        .field("saveCaption", &PageTexts::saveCaption)
         .field("usualRangeLegend", &PageTexts::usualRangeLegend)
+        .field("plotTickDigits", &PageTexts::plotTickDigits)
         .field("clipboardRefused", &PageTexts::clipboardRefused)
         .field("copyImageRefused", &PageTexts::copyImageRefused);
+    value_object<AxisRange>("AxisRange")
+        .field("low", &AxisRange::low)
+        .field("high", &AxisRange::high);
+    value_object<PlotFrame>("PlotFrame")
+        .field("x", &PlotFrame::x)
+        .field("y", &PlotFrame::y)
+        .field("shaded", &PlotFrame::shaded)
+        .field("shading", &PlotFrame::shading);
     value_object<PlotData>("PlotData")
         .field("xy", &PlotData::xy)
         .field("rowsPlotted", &PlotData::rowsPlotted)
-        .field("xMin", &PlotData::xMin)
-        .field("xMax", &PlotData::xMax)
-        .field("yMin", &PlotData::yMin)
-        .field("yMax", &PlotData::yMax);
+        .field("frame", &PlotData::frame)
+        .field("title", &PlotData::title)
+        .field("curveName", &PlotData::curveName);
 
     register_vector<SolutionIon>("SolutionIonVector");
     register_vector<SolutionSalt>("SolutionSaltVector");

@@ -44,10 +44,9 @@ interface CoreCalculator {
   plot(columns: number): {
     xy: CoreVector<number>;
     rowsPlotted: number;
-    xMin: number;
-    xMax: number;
-    yMin: number;
-    yMax: number;
+    frame: import("./protocol").PlotFrame;
+    title: string;
+    curveName: string;
   };
 }
 
@@ -108,7 +107,10 @@ interface CoreModule {
   aboutLines(): CoreVector<string>;
   referenceLines(): CoreVector<string>;
   pitzerNoticeLines(): CoreVector<string>;
-  waterTexts(celsius: number, separator: string): { a: string; b: string; error: string };
+  waterTexts(
+    celsius: number,
+    separator: string,
+  ): { a: string; b: string; error: string; label: string; detail: string };
   waterTextsAt(temperature: string, separator: string): { a: string; b: string; error: string };
   pageTexts(separator: string): import("./protocol").PageTexts;
   pageFailureText(what: string): string;

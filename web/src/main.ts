@@ -7,6 +7,7 @@
 // First, so that the language is read before uPlot formats with it.
 import { browserLanguage } from "./language";
 import { download } from "./download";
+import { FieldMenus, setAsTyped, setWater } from "./fieldmenus";
 import { ResultsGrid } from "./grid";
 import { PopupMenu, type MenuItem } from "./menu";
 import { PlotWindow } from "./plot";
@@ -15,13 +16,11 @@ import type {
   CellBlock,
   EquationTexts,
   Failure,
-  IonItem,
   PageTexts,
   Reply,
   Request,
   SolutionTexts,
   Texts,
-  WaterItem,
 } from "./protocol";
 import { TextWindow } from "./textwindow";
 
@@ -52,10 +51,6 @@ const unanswered = new Set<Request["kind"]>(["rows", "copy", "cancel"]);
 
 class Page {
   private worker: Worker;
-  private ions: IonItem[] = [];
-  private water: WaterItem[] = [];
-  private ionGroups: Array<{ charge: number; title: string }> = [];
-  private ionNote = "";
   private aboutText: string[] = [];
   private referenceText: string[] = [];
   private running = false;
@@ -81,7 +76,6 @@ class Page {
   private fieldNames: string[] = [];
   private separator = ".";
   private pageTexts: PageTexts | null = null;
-  private lastTemperature = "";
   private progressTimer = 0;
   private onProgress: ((done: number, total: number) => void) | null = null;
   private startTimer = 0;
@@ -190,12 +184,15 @@ class Page {
     this.fieldNames = reply.fieldNames;
     this.separator = reply.separator;
     this.pageTexts = reply.pageTexts;
-    this.lastTemperature = reply.pageTexts.startTemperature;
-    byId("TemperaturePrompt").textContent = reply.pageTexts.temperaturePrompt;
-    this.ions = reply.ions;
-    this.water = reply.water;
-    this.ionGroups = reply.ionGroups;
-    this.ionNote = reply.ionNote;
+    const { ions, ionGroups, ionNote, water, pageTexts: page } = reply;
+    // The fields' menus and tooltips, which need the core's texts.
+    new FieldMenus(
+      { ions, ionGroups, ionNote, water, page },
+      {
+        readTemperature: (temperature) => this.chooseTemperature({ kind: "water", temperature }),
+        showSolution: () => this.showSolution(),
+      },
+    );
     this.equations = reply.equations;
     this.aboutText = reply.about;
     this.referenceText = reply.references;
@@ -251,7 +248,7 @@ class Page {
     this.setRunning(true);
     if (withProgress) {
       this.grid.setTableBeingWritten(true);
-      this.startProgress("Compute Multi-Values");
+      this.startProgress(this.pageTexts?.sweepCaption ?? "");
     }
     this.request(request, (reply) => {
       if (reply.kind !== "done") {
@@ -284,7 +281,7 @@ class Page {
     }
     const focused = document.activeElement as HTMLElement | null;
     this.setRunning(true);
-    this.startProgress("Save");
+    this.startProgress(this.pageTexts?.saveCaption ?? "");
     this.request({ kind: "save", texts: this.texts() }, (reply) => {
       this.stopProgress();
       this.setRunning(false);
@@ -344,7 +341,7 @@ class Page {
       };
     });
     this.setRunning(true);
-    this.startProgress("Copy");
+    this.startProgress(this.pageTexts.copyCaption);
     this.worker.postMessage({ kind: "copy", block } satisfies Request);
     const finished = () => {
       this.stopProgress();
@@ -460,34 +457,7 @@ class Page {
     this.worker.postMessage({ kind: "cancel" } satisfies Request);
   }
 
-  // --- The ion and water menus of the four fields -----------------------------------------
-
-  private ionMenu(): MenuItem[] {
-    const groups: MenuItem[] = this.ionGroups.map(({ charge, title }) => ({
-      label: title,
-      items: this.ions
-        .filter((ion) => ion.charge === charge)
-        .map((ion) => ({ label: ion.label, detail: ion.sizeDetail, action: () => this.chooseIon(ion) })),
-    }));
-    return [
-      { label: "Ion (Kielland 1937)", items: [...groups, { separator: true }, { label: this.ionNote, disabled: true }] },
-    ];
-  }
-
-  private waterMenu(): MenuItem[] {
-    const items: MenuItem[] = this.water.map((water) => ({
-      label: `${water.celsius} °C`,
-      detail: `A ${water.a}, B ${water.b}`,
-      action: () => this.setWater(water.a, water.b),
-    }));
-    items.push({ separator: true }, { label: "Temperature…", action: () => this.askTemperature() });
-    return [{ label: "Water at", items }];
-  }
-
-  private chooseIon(ion: IonItem): void {
-    setAsTyped(byId("zvalue"), ion.chargeText);
-    setAsTyped(byId("Radius"), ion.sizeText);
-  }
+  // --- A temperature typed in the Water menu's dialog -----------------------------------
 
   private chooseTemperature(request: Request & { kind: "water" }): void {
     if (this.running) {
@@ -501,30 +471,8 @@ class Page {
         void showErrorBox(reply.error);
         return;
       }
-      this.setWater(reply.a, reply.b);
+      setWater(reply.a, reply.b);
     });
-  }
-
-  private setWater(a: string, b: string): void {
-    setAsTyped(byId("ParamA"), a);
-    setAsTyped(byId("ParamB"), b);
-  }
-
-  private askTemperature(): void {
-    const dialog = byId<HTMLDialogElement>("TemperatureDialog");
-    const input = byId<HTMLInputElement>("TemperatureValue");
-    input.value = this.lastTemperature;
-    dialog.returnValue = "";
-    dialog.showModal();
-    input.select();
-    // The core reads the text as it reads a field's, and says what is wrong with it.
-    dialog.onclose = () => {
-      if (dialog.returnValue !== "ok") {
-        return;
-      }
-      this.lastTemperature = input.value;
-      this.chooseTemperature({ kind: "water", temperature: input.value });
-    };
   }
 
   // --- Wiring -----------------------------------------------------------------------------
@@ -539,15 +487,6 @@ class Page {
     });
     this.wireMenuBar();
     this.wireTabOrder();
-    for (const id of ["zvalue", "Radius"]) {
-      byId(id).addEventListener("contextmenu", (event) => this.fieldMenu(event, () => this.ionMenu()));
-    }
-    byId("Ionic_Strength").addEventListener("contextmenu", (event) =>
-      this.fieldMenu(event, () => [{ label: "From a solution…", id: "fromSolution", action: () => this.showSolution() }]),
-    );
-    for (const id of ["ParamA", "ParamB"]) {
-      byId(id).addEventListener("contextmenu", (event) => this.fieldMenu(event, () => this.waterMenu()));
-    }
     // An edit box entered by keyboard has its whole text selected.
     for (const edit of document.querySelectorAll<HTMLInputElement>("#ClientArea input.edit")) {
       let byMouse = false;
@@ -559,14 +498,6 @@ class Page {
         byMouse = false;
       });
     }
-  }
-
-  private fieldMenu(event: MouseEvent, items: () => MenuItem[]): void {
-    if (this.ions.length === 0) {
-      return;
-    }
-    event.preventDefault();
-    new PopupMenu(items(), "FieldMenu").openAt(event.clientX, event.clientY);
   }
 
   private wireMenuBar(): void {
@@ -669,17 +600,6 @@ async function writeClipboard(text: Promise<Blob>): Promise<void> {
     return;
   }
   await navigator.clipboard.writeText(await (await text).text());
-}
-
-// Replaces the whole text as typing over a selection does, so that the browser's
-// undo takes it back.
-function setAsTyped(edit: HTMLInputElement, text: string): void {
-  edit.focus();
-  edit.select();
-  if (!document.execCommand("insertText", false, text)) {
-    edit.value = text;
-  }
-  edit.setSelectionRange(0, 0);
 }
 
 // The desktop's error box: caption "ionetta", the message and one OK button.

@@ -55,21 +55,46 @@ export interface EquationTexts {
   takesTemperature: boolean;
 }
 
-// The texts of the page's own services and of its plot, from the core.
+// The texts of the page's own services, its field menus, its progress and its
+// plot, from the core.
 export interface PageTexts {
   temperaturePrompt: string; // the Temperature dialog's
   startTemperature: string; // and its first text
-  usualRangeEnd: number; // the plot's shading starts here, in mol/L
+  tooltips: Record<string, string>; // by field name
+  ionMenuTitle: string;
+  waterMenuTitle: string; // also the Temperature dialog's caption
+  temperatureItem: string;
+  fromSolutionItem: string;
+  sweepCaption: string; // the progress dialog's, for each long command
+  copyCaption: string;
+  saveCaption: string;
   usualRangeLegend: string;
+  plotTickDigits: number; // the most significant digits of the axes' numbers
   clipboardRefused: string;
   copyImageRefused: string;
 }
 
-// A and B of water at one temperature of the Water menu, as field texts.
+// A and B of water at one temperature of the Water menu, as field texts, and the
+// menu's entry for it.
 export interface WaterItem {
   celsius: number;
   a: string;
   b: string;
+  label: string; // "25 °C"
+  detail: string; // "A 0.5092, B 0.3286", on the right
+}
+
+export interface AxisRange {
+  low: number;
+  high: number;
+}
+
+// What the plot draws around the curve (plotdata/plotframe).
+export interface PlotFrame {
+  x: AxisRange;
+  y: AxisRange;
+  shaded: boolean; // the ionic strengths beyond the usual range, in shading.from to .to
+  shading: AxisRange;
 }
 
 // What the grid needs to know of the table without reading its cells.
@@ -127,11 +152,9 @@ export type Reply =
       kind: "plot";
       xy: Float64Array;
       rowsPlotted: number;
-      xMin: number;
-      xMax: number;
-      yMin: number;
-      yMax: number;
-      texts: Texts;
+      frame: PlotFrame;
+      title: string;
+      curveName: string;
     }
   | { kind: "water"; a: string; b: string; error: string }
   | { kind: "plotAvailable"; available: boolean }
