@@ -141,8 +141,8 @@ void FieldMenus::chooseTemperature(double celsius) {
     setAsTyped(m_edits.paramB, texts.b);
 }
 
-// The text is read as the page reads it and as a field text is read, with the
-// window's separator; what is wrong with it goes to the error report.
+// The text is read by the core's one temperature reader, as a field text is read,
+// with the window's separator; what is wrong with it goes to the error report.
 void FieldMenus::askTemperature() {
     const char separator = m_separator();
     QInputDialog dialog(m_edits.paramA->window());
