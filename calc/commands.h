@@ -45,22 +45,26 @@ void calculate(CalculatorState& state, char separator);
 void sweep(CalculatorState& state, char separator, SweepEngine& engine);
 void sweep(CalculatorState& state, char separator);
 
-// Where a sweep goes, once its fields are read.
+// Where a sweep's rows go: the results table, or a results file.
 class SweepSink {
 public:
     virtual ~SweepSink() = default;
-    // Once the range is read, before the ion's parameters are: the table takes its
-    // size and header here, a results file its parameters and header.
+    // Called once Imin, Imax and Iinterval are read, before zvalue, ParamA, ParamB and
+    // Radius are: the table sets its row count and writes its header row here, a
+    // results file writes its parameter lines and its header.
     virtual void begin(const SweepRange& range) = 0;
-    // The sweep's every point, by `engine`: a results file forms and writes each
-    // row, the table checks each point and keeps the plan. A point that fails raises
-    // its error once the sink has taken what comes before it.
+    // Called with all that the sweep's rows depend on (`plan`) and the engine that
+    // computes its points: a results file has each row's texts formed and writes
+    // them; the table only checks that every point computes without failing and keeps
+    // `plan`, from which a row's texts are formed when the row is read. At a point
+    // that fails, the rows before it are written or kept first, then its error is
+    // raised.
     virtual void take(const SweepPlan& plan, SweepEngine& engine) = 0;
 };
 
-// The results table as a sweep's sink: the header row, then point p as row p. Its
-// rows are kept as the sweep's plan (ResultsTable::showSweep); the points are only
-// checked, for the first that fails.
+// The results table as a sweep's sink: the header row, then point p as row p. The
+// table keeps what the rows depend on (ResultsTable::showSweep) instead of their
+// texts; the points are only computed to find the first that fails.
 class TableSink : public SweepSink {
 public:
     explicit TableSink(ResultsTable& table) : m_table(table) {}

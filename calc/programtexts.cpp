@@ -128,6 +128,41 @@ std::string plotUsualRangeLegend(char separator) {
            " mol/L, the equation's usual range";
 }
 
+std::string startWaterTemperatureText(char separator) {
+    return writeNumberText(startWaterTemperature, separator);
+}
+
+std::string fieldTooltip(Field field) {
+    const std::string ionHint =
+        "Right-click for Kielland's table of ions (1937), which sets z and the ion size together.";
+    const std::string waterHint =
+        "Right-click for A and B of water from 0 to 100 \u00b0C, which sets both.";
+    switch (field) {
+        case Field::zvalue:
+            return "The charge number z of the ion.\n" + ionHint;
+        case Field::Radius:
+            return "The ion size 10\u2078 \u00d7 \u00e5, with \u00e5 in cm: \u00e5 in "
+                   "\u00e5ngstr\u00f6m.\n" +
+                   ionHint;
+        case Field::ParamA:
+            return "The Debye\u2013H\u00fcckel parameter A, in (L/mol)^\u00bd.\n" + waterHint;
+        case Field::ParamB:
+            return "The Debye\u2013H\u00fcckel parameter B, in (L/mol)^\u00bd per 10\u207b\u2078 "
+                   "cm.\n" +
+                   waterHint;
+        case Field::Ionic_Strength:
+            return "The ionic strength I, in mol/L.\nRight-click to compute it from a solution's "
+                   "composition.";
+        default:
+            return {};
+    }
+}
+
+WaterMenuEntry waterMenuEntry(double celsius, char separator) {
+    const WaterConstantTexts texts = waterConstantTexts(celsius, separator);
+    return {writeNumberText(celsius, separator) + " \u00b0C", "A " + texts.a + ", B " + texts.b};
+}
+
 std::string waterTemperaturePrompt(char separator) {
     return "Temperature of the water, " + writeNumberText(minWaterTemperature, separator) + " to " +
            writeNumberText(maxWaterTemperature, separator) + " \u00b0C:";

@@ -2,11 +2,14 @@
 #pragma once
 
 // The lines of the About and References windows, shown alike by every front end,
-// and the progress dialogs of the window's long commands.
+// the progress dialogs of the long commands, and the edit boxes' tooltips and
+// context menus: every front end asks here, so the window and the page say the same.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "calc/state.h"
 
 namespace ionetta {
 
@@ -41,6 +44,29 @@ std::string plotUsualRangeLegend(char separator);
 
 // The Temperature dialog's prompt, with the range the core reads a temperature in.
 std::string waterTemperaturePrompt(char separator);
+// The Temperature dialog's first text, until one is accepted: the water of the
+// start-up texts.
+std::string startWaterTemperatureText(char separator);
+
+// What an edit box says when the pointer rests on it: its quantity with the unit,
+// and what its context menu offers. Empty for a field without one.
+std::string fieldTooltip(Field field);
+
+// The items the context menus add below the edit box's own.
+inline constexpr std::string_view ionMenuTitle = "Ion (Kielland 1937)";
+// Also the Temperature dialog's caption.
+inline constexpr std::string_view waterMenuTitle = "Water at";
+inline constexpr std::string_view waterTemperatureItem = "Temperature\u2026";
+inline constexpr std::string_view fromSolutionItem = "From a solution\u2026";
+
+// One temperature of the Water menu: "25 °C" on the left, "A 0.5092, B 0.3286" on
+// the right. The caller's entry point sets the program's arithmetic, as for
+// waterConstantTexts.
+struct WaterMenuEntry {
+    std::string label;
+    std::string detail;
+};
+WaterMenuEntry waterMenuEntry(double celsius, char separator);
 
 // What the web page says where the browser refuses it a service: the clipboard for
 // a copied block or the plot's image, or the core itself.

@@ -10,8 +10,11 @@ Solution computeSolution(const SolutionInput& input) {
     if (input.equation == ActivityEquation::pitzer) {
         return computeSolution(input, 0, 0);
     }
-    return computeSolution(input, readFieldText(input.a, Field::ParamA, input.separator),
-                           readFieldText(input.b, Field::ParamB, input.separator));
+    // ParamA first, so that when neither text reads, the error names ParamA as
+    // Calculate's would; a function's arguments are evaluated in no fixed order.
+    const double a = readFieldText(input.a, Field::ParamA, input.separator);
+    const double b = readFieldText(input.b, Field::ParamB, input.separator);
+    return computeSolution(input, a, b);
 }
 
 }  // namespace ionetta

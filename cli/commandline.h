@@ -72,6 +72,7 @@ void writeStartupTexts(Request& request, char separator);
 // The option that sets `field`'s text, such as "--A".
 std::string_view optionFor(Field field);
 
-extern const char* const usageText;
+// What --help prints.
+std::string usageText();
 
 }  // namespace ionetta::cli

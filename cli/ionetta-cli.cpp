@@ -184,7 +184,7 @@ int run(Request& request) {
     std::ostringstream out;
     switch (request.command) {
         case Command::help:
-            out << ionetta::cli::usageText;
+            out << ionetta::cli::usageText();
             break;
         case Command::version:
             out << ionetta::versionText << '\n';

@@ -67,9 +67,7 @@ void writeWaterConstants(std::ostream& out, const Request& request, char separat
         temperatures = {
             temperatureFrom(*request.temperature, separator, TemperatureUse::waterConstants)};
     }
-    out << "# A and B of water, molar scale: Manov, Bates, Hamer and Acree (1943), dielectric "
-           "constant of Wyman and Ingalls (1938)\n"
-        << "t (degrees Celsius)\tA\tB\n";
+    out << "# " << waterConstantsCitation << '\n' << "t (degrees Celsius)\tA\tB\n";
     for (double celsius : temperatures) {
         const WaterConstantTexts texts = waterConstantTexts(celsius, separator);
         out << writeNumberText(celsius, separator) << '\t' << texts.a << '\t' << texts.b << '\n';

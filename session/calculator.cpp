@@ -161,9 +161,11 @@ bool Calculator::hasPlotPoint() const {
 
 PlotData Calculator::plot(int columns) {
     const PlotSeries series = readPlotSeries(m_state.table(), m_separator, columns, m_plotThreads);
-    PlotData data{{},          static_cast<double>(series.rowsPlotted),
-                  series.xMin, series.xMax,
-                  series.yMin, series.yMax};
+    PlotData data{{},
+                  static_cast<double>(series.rowsPlotted),
+                  plotFrame(series),
+                  plotTitle(m_state),
+                  plotCurveName(series.rowsPlotted)};
     data.xy.reserve(series.points.size() * 2);
     for (const PlotPoint& point : series.points) {
         data.xy.push_back(point.x);

@@ -16,6 +16,7 @@
 #include "calc/sweep/blocktext.h"
 #include "files/resultsfile.h"
 #include "platform/workerpool.h"
+#include "plotdata/plotframe.h"
 #include "session/outcome.h"
 
 namespace ionetta::session {
@@ -32,13 +33,13 @@ struct SaveStep {
     int rows = 0;
 };
 
+// The curve with what the plot draws around it, by the plot's rules (plotdata/plotframe).
 struct PlotData {
     std::vector<double> xy;  // x0, y0, x1, y1, ...
     double rowsPlotted;
-    double xMin;
-    double xMax;
-    double yMin;
-    double yMax;
+    PlotFrame frame;
+    std::string title;
+    std::string curveName;
 };
 
 class Calculator {

@@ -12,6 +12,7 @@
 #include "calc/programtexts.h"
 #include "calc/solutioncommand.h"
 #include "calc/state.h"
+#include "plotdata/plotframe.h"
 #include "session/outcome.h"
 
 namespace ionetta::session {
@@ -71,6 +72,9 @@ WaterTexts waterTexts(double celsius, const std::string& separator) {
         const WaterConstantTexts constants = waterConstantTexts(celsius, separator.front());
         texts.a = constants.a;
         texts.b = constants.b;
+        WaterMenuEntry entry = waterMenuEntry(celsius, separator.front());
+        texts.label = std::move(entry.label);
+        texts.detail = std::move(entry.detail);
     });
     texts.error = outcome.error;
     return texts;
@@ -87,9 +91,18 @@ DataSourcesTexts dataSources() {
 
 PageTexts pageTexts(const std::string& separator) {
     return {waterTemperaturePrompt(separator.front()),
-            writeNumberText(25.0, separator.front()),
-            plotUsualRangeEnd(),
+            startWaterTemperatureText(separator.front()),
+            {fieldTooltip(Field::zvalue), fieldTooltip(Field::ParamA), fieldTooltip(Field::ParamB),
+             fieldTooltip(Field::Radius), fieldTooltip(Field::Ionic_Strength)},
+            std::string(ionMenuTitle),
+            std::string(waterMenuTitle),
+            std::string(waterTemperatureItem),
+            std::string(fromSolutionItem),
+            std::string(sweepProgressTexts.caption),
+            std::string(copyProgressTexts.caption),
+            std::string(saveProgressTexts.caption),
             plotUsualRangeLegend(separator.front()),
+            plotTickDigits,
             reportText(clipboardRefusedMessage),
             reportText(copyImageRefusedMessage),
             pageFailureText(std::string(wrongReplyFailure))};

@@ -30,19 +30,40 @@ struct ChargeGroup {
     std::string title;
 };
 
-// A and B of water at one temperature as field texts, or the error box's text.
+// A and B of water at one temperature as field texts, or the error box's text; and
+// the Water menu's entry for it.
 struct WaterTexts {
     std::string a;
     std::string b;
     std::string error;
+    std::string label;
+    std::string detail;
 };
 
-// The texts of the page's own services and of its plot.
+// The edit boxes' tooltips, by the fields' names.
+struct FieldTooltips {
+    std::string zvalue;
+    std::string ParamA;
+    std::string ParamB;
+    std::string Radius;
+    std::string Ionic_Strength;
+};
+
+// The texts of the page's own services, its field menus, its progress and its
+// plot: the window's own, from calc/programtexts.
 struct PageTexts {
     std::string temperaturePrompt;  // the Temperature dialog's
     std::string startTemperature;   // and its first text
-    double usualRangeEnd;
+    FieldTooltips tooltips;
+    std::string ionMenuTitle;
+    std::string waterMenuTitle;
+    std::string temperatureItem;
+    std::string fromSolutionItem;
+    std::string sweepCaption;
+    std::string copyCaption;
+    std::string saveCaption;
     std::string usualRangeLegend;
+    int plotTickDigits;
     std::string clipboardRefused;
     std::string copyImageRefused;
     // For a request the page's Worker answered with a reply of another kind.

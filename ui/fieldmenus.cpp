@@ -7,18 +7,18 @@
 #include <QMenu>
 
 #include <map>
+#include <utility>
 
 #include "calc/chem/ions.h"
 #include "calc/chem/water.h"
 #include "calc/number/extended.h"
 #include "calc/programtexts.h"
+#include "ui/commandguard.h"
 #include "ui/solutionwindow.h"
 
 namespace ionetta::ui {
 
 namespace {
-
-constexpr int temperatureDecimals = 2;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -30,11 +30,10 @@ QString ionEntry(const Ion& ion, char separator) {
                                         fromUtf8(ionMenuSize(ion, separator)));
 }
 
+// "25 °C", with A and B on the right.
 QString waterEntry(int celsius, char separator) {
-    const WaterConstantTexts texts = waterConstantTexts(celsius, separator);
-    return QStringLiteral("%1 °C\tA %2, B %3")
-        .arg(celsius)
-        .arg(fromUtf8(texts.a), fromUtf8(texts.b));
+    const WaterMenuEntry entry = waterMenuEntry(celsius, separator);
+    return QStringLiteral("%1\t%2").arg(fromUtf8(entry.label), fromUtf8(entry.detail));
 }
 
 // Replaces the whole text as typing over a selection does: the edit's undo takes
@@ -61,21 +60,13 @@ FieldMenus::FieldMenus(const Edits& edits, std::function<char()> separator, QObj
     install(m_edits.paramB, &FieldMenus::addWaterMenu);
     install(m_edits.ionicStrength, &FieldMenus::addSolutionItem);
 
-    const QString ionHint = QStringLiteral(
-        "Right-click for Kielland's table of ions (1937), which sets z and the "
-        "ion size together.");
-    const QString waterHint =
-        QStringLiteral("Right-click for A and B of water from 0 to 100 °C, which sets both.");
-    m_edits.zvalue->setToolTip(QStringLiteral("The charge number z of the ion.\n") + ionHint);
-    m_edits.radius->setToolTip(
-        QStringLiteral("The ion size 10⁸ × å, with å in cm: å in ångström.\n") + ionHint);
-    m_edits.paramA->setToolTip(QStringLiteral("The Debye–Hückel parameter A, in (L/mol)^½.\n") +
-                               waterHint);
-    m_edits.ionicStrength->setToolTip(
-        QStringLiteral("The ionic strength I, in mol/L.\nRight-click to compute it from a "
-                       "solution's composition."));
-    m_edits.paramB->setToolTip(
-        QStringLiteral("The Debye–Hückel parameter B, in (L/mol)^½ per 10⁻⁸ cm.\n") + waterHint);
+    for (const auto& [edit, field] : {std::pair{m_edits.zvalue, Field::zvalue},
+                                      {m_edits.radius, Field::Radius},
+                                      {m_edits.paramA, Field::ParamA},
+                                      {m_edits.paramB, Field::ParamB},
+                                      {m_edits.ionicStrength, Field::Ionic_Strength}}) {
+        edit->setToolTip(fromUtf8(fieldTooltip(field)));
+    }
 }
 
 // The edit box's own menu, with the table added at its end.
@@ -92,7 +83,7 @@ void FieldMenus::showMenu(QLineEdit* edit, const QPoint& position,
 }
 
 void FieldMenus::addIonMenu(QMenu* menu) {
-    QMenu* ions = menu->addMenu(QStringLiteral("Ion (Kielland 1937)"));
+    QMenu* ions = menu->addMenu(fromUtf8(ionMenuTitle));
     const char separator = m_separator();
     std::map<int, QMenu*> byCharge;
     for (const int charge : ionMenuCharges()) {
@@ -109,7 +100,7 @@ void FieldMenus::addIonMenu(QMenu* menu) {
 }
 
 void FieldMenus::addWaterMenu(QMenu* menu) {
-    QMenu* water = menu->addMenu(QStringLiteral("Water at"));
+    QMenu* water = menu->addMenu(fromUtf8(waterMenuTitle));
     const char separator = m_separator();
     for (int celsius : tabulatedWaterTemperatures) {
         QAction* action = water->addAction(waterEntry(celsius, separator));
@@ -117,12 +108,12 @@ void FieldMenus::addWaterMenu(QMenu* menu) {
         connect(action, &QAction::triggered, this, [this, celsius] { chooseTemperature(celsius); });
     }
     water->addSeparator();
-    connect(water->addAction(QStringLiteral("Temperature…")), &QAction::triggered, this,
+    connect(water->addAction(fromUtf8(waterTemperatureItem)), &QAction::triggered, this,
             &FieldMenus::askTemperature);
 }
 
 void FieldMenus::addSolutionItem(QMenu* menu) {
-    connect(menu->addAction(QStringLiteral("From a solution…")), &QAction::triggered, this,
+    connect(menu->addAction(fromUtf8(fromSolutionItem)), &QAction::triggered, this,
             &FieldMenus::openSolution);
 }
 
@@ -150,20 +141,30 @@ void FieldMenus::chooseTemperature(double celsius) {
     setAsTyped(m_edits.paramB, texts.b);
 }
 
+// The text is read by the core's one temperature reader, as a field text is read,
+// with the window's separator; what is wrong with it goes to the error report.
 void FieldMenus::askTemperature() {
+    const char separator = m_separator();
     QInputDialog dialog(m_edits.paramA->window());
     dialog.setObjectName(QStringLiteral("TemperatureDialog"));
-    dialog.setWindowTitle(QStringLiteral("Water at"));
-    dialog.setLabelText(QString::fromStdString(waterTemperaturePrompt(m_separator())));
-    dialog.setInputMode(QInputDialog::DoubleInput);
-    dialog.setDoubleRange(minWaterTemperature, maxWaterTemperature);
-    dialog.setDoubleDecimals(temperatureDecimals);
-    dialog.setDoubleValue(m_lastTemperature);
+    dialog.setWindowTitle(fromUtf8(waterMenuTitle));
+    dialog.setLabelText(fromUtf8(waterTemperaturePrompt(separator)));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(fromUtf8(m_lastTemperature.empty() ? startWaterTemperatureText(separator)
+                                                           : m_lastTemperature));
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    m_lastTemperature = dialog.doubleValue();
-    chooseTemperature(m_lastTemperature);
+    m_lastTemperature = dialog.textValue().toStdString();
+    readTemperature(m_lastTemperature);
+}
+
+void FieldMenus::readTemperature(const std::string& text) {
+    QWidget* window = m_edits.paramA->window();
+    runCommand(window, [&] {
+        useProgramEnvironment();
+        chooseTemperature(readWaterTemperature(text, m_separator()));
+    });
 }
 
 }  // namespace ionetta::ui

@@ -46,12 +46,14 @@ private:
     void chooseIon(const Ion& ion);
     void chooseTemperature(double celsius);
     void askTemperature();
+    void readTemperature(const std::string& text);
     void addSolutionItem(QMenu* menu);
     void openSolution();
 
     Edits m_edits;
     std::function<char()> m_separator;
-    double m_lastTemperature = 25.0;
+    // The Temperature dialog's last accepted text; empty until one is.
+    std::string m_lastTemperature;
     // Made when first asked for; owned by the main window.
     SolutionWindow* m_solutionWindow = nullptr;
 };

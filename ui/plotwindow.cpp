@@ -13,6 +13,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgGenerator>
@@ -27,6 +28,7 @@
 #include "calc/programtexts.h"
 #include "calc/state.h"
 #include "files/outputfile.h"
+#include "plotdata/plotframe.h"
 #include "plotdata/plotseries.h"
 #include "ui/commandguard.h"
 
@@ -35,17 +37,6 @@ namespace ionetta::ui {
 namespace {
 
 constexpr QSize startSize(640, 480);
-
-// A field text as the results file writes it, shortened in the middle when long, so
-// that the title stays one line.
-QString shortFieldText(const std::string& text) {
-    constexpr qsizetype longest = 24;
-    const QString whole = QString::fromStdString(text);
-    if (whole.size() <= longest) {
-        return whole;
-    }
-    return whole.left(longest / 2 - 1) + QStringLiteral("…") + whole.right(longest / 2 - 1);
-}
 
 QList<QPointF> qtPoints(const std::vector<PlotPoint>& points) {
     QList<QPointF> converted;
@@ -61,13 +52,11 @@ QStringList imageFilters() {
     return {QStringLiteral("PNG image (*.png)"), QStringLiteral("SVG image (*.svg)")};
 }
 
-// A range of one value still needs a width to be drawn.
-std::pair<double, double> drawableRange(double low, double high) {
-    if (high > low) {
-        return {low, high};
-    }
-    const double margin = low == 0 ? 1 : std::fabs(low) * 0.1;
-    return {low - margin, high + margin};
+// Numbers in the program's decimal separator, with no grouping of thousands.
+QLocale tickLocale(char separator) {
+    QLocale locale = separator == ',' ? QLocale(QLocale::German) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
 }
 
 }  // namespace
@@ -89,11 +78,13 @@ PlotWindow::PlotWindow(QWidget* owner, const CalculatorState& state,
 
     m_xAxis->setTitleText(QStringLiteral("Ionic strength (mol/L)"));
     m_yAxis->setTitleText(QStringLiteral("Activity coefficient γ"));
-    m_xAxis->setLabelFormat(QStringLiteral("%.4g"));
-    m_yAxis->setLabelFormat(QStringLiteral("%.4g"));
+    const QString tickFormat = QStringLiteral("%.%1g").arg(plotTickDigits);
+    m_xAxis->setLabelFormat(tickFormat);
+    m_yAxis->setLabelFormat(tickFormat);
     m_chart->addAxis(m_xAxis, Qt::AlignBottom);
     m_chart->addAxis(m_yAxis, Qt::AlignLeft);
     m_chart->setLocalizeNumbers(true);
+    m_chart->setLocale(tickLocale(m_separator()));
 
     m_beyondUsualRange->setObjectName(QStringLiteral("beyondUsualRange"));
     m_beyondUsualRange->setName(QString::fromStdString(plotUsualRangeLegend(m_separator())));
@@ -154,49 +145,36 @@ void PlotWindow::refresh() {
         readPlotSeries(m_state.table(), m_separator(), decimationColumns(), m_pool);
     m_stale = false;
     m_chart->setTitle(parameterText());
-    m_curve->setName(QStringLiteral("γ (%1 rows)").arg(series.rowsPlotted));
+    m_curve->setName(QString::fromStdString(plotCurveName(series.rowsPlotted)));
     m_curve->replace(qtPoints(series.points));
+    const PlotFrame frame = plotFrame(series);
+    setAxisRanges(frame);
     if (series.points.empty()) {
-        setAxisRanges(0, 1, 0, 1);
-        shadeBeyondUsualRange(0, 1, 0, 1);
-        return;
+        // Nothing to round the axis to: the shading spans the unit square.
+        shadeBeyondUsualRange(frame, 0, 1);
     }
-    setAxisRanges(series.xMin, series.xMax, series.yMin, series.yMax);
 }
 
-void PlotWindow::setAxisRanges(double xMin, double xMax, double yMin, double yMax) {
-    const auto [xLow, xHigh] = drawableRange(xMin, xMax);
-    auto [yLow, yHigh] = drawableRange(yMin, yMax);
-    const double yMargin = (yHigh - yLow) * 0.05;
-    yLow -= yMargin;
-    yHigh += yMargin;
-    m_xAxis->setRange(xLow, xHigh);
-    m_yAxis->setRange(yLow, yHigh);
+// The y axis ends on round numbers, and the shading spans it whole.
+void PlotWindow::setAxisRanges(const PlotFrame& frame) {
+    m_xAxis->setRange(frame.x.low, frame.x.high);
+    m_yAxis->setRange(frame.y.low, frame.y.high);
     m_yAxis->applyNiceNumbers();
-    yLow = m_yAxis->min();
-    yHigh = m_yAxis->max();
-    shadeBeyondUsualRange(xLow, xHigh, yLow, yHigh);
+    shadeBeyondUsualRange(frame, m_yAxis->min(), m_yAxis->max());
 }
 
-void PlotWindow::shadeBeyondUsualRange(double xMin, double xMax, double yMin, double yMax) {
-    const double usualRangeEnd = plotUsualRangeEnd();
-    const bool shown = xMax > usualRangeEnd;
-    const double from = std::max(usualRangeEnd, xMin);
-    m_beyondUsualRange->upperSeries()->replace({{from, yMax}, {xMax, yMax}});
-    m_beyondUsualRange->lowerSeries()->replace({{from, yMin}, {xMax, yMin}});
-    m_beyondUsualRange->setVisible(shown);
+void PlotWindow::shadeBeyondUsualRange(const PlotFrame& frame, double yMin, double yMax) {
+    const auto [from, to] = frame.shading;
+    m_beyondUsualRange->upperSeries()->replace({{from, yMax}, {to, yMax}});
+    m_beyondUsualRange->lowerSeries()->replace({{from, yMin}, {to, yMin}});
+    m_beyondUsualRange->setVisible(frame.shaded);
     for (QLegendMarker* marker : m_chart->legend()->markers(m_beyondUsualRange)) {
-        marker->setVisible(shown);
+        marker->setVisible(frame.shaded);
     }
 }
 
-// z, A, B and 10⁸×å as their field texts stand, the way the results file writes them.
 QString PlotWindow::parameterText() const {
-    return QStringLiteral("z = %1,  A = %2,  B = %3,  10⁸×å = %4")
-        .arg(shortFieldText(m_state.text(Field::zvalue)),
-             shortFieldText(m_state.text(Field::ParamA)),
-             shortFieldText(m_state.text(Field::ParamB)),
-             shortFieldText(m_state.text(Field::Radius)));
+    return QString::fromStdString(plotTitle(m_state));
 }
 
 // One column for each device pixel across the screen: however wide the window is

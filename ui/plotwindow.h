@@ -17,6 +17,7 @@ class QValueAxis;
 
 namespace ionetta {
 class CalculatorState;
+struct PlotFrame;
 class WorkerPool;
 }  // namespace ionetta
 
@@ -40,8 +41,8 @@ public:
 private:
     void createActions();
     void refresh();
-    void setAxisRanges(double xMin, double xMax, double yMin, double yMax);
-    void shadeBeyondUsualRange(double xMin, double xMax, double yMin, double yMax);
+    void setAxisRanges(const PlotFrame& frame);
+    void shadeBeyondUsualRange(const PlotFrame& frame, double yMin, double yMax);
     QString parameterText() const;
     int decimationColumns() const;
     // Writes the plot as it is shown, as SVG when the path ends in ".svg", else PNG,

@@ -84,7 +84,15 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     value_object<WaterTexts>("WaterTexts")
         .field("a", &WaterTexts::a)
         .field("b", &WaterTexts::b)
-        .field("error", &WaterTexts::error);
+        .field("error", &WaterTexts::error)
+        .field("label", &WaterTexts::label)
+        .field("detail", &WaterTexts::detail);
+    value_object<FieldTooltips>("FieldTooltips")
+        .field("zvalue", &FieldTooltips::zvalue)
+        .field("ParamA", &FieldTooltips::ParamA)
+        .field("ParamB", &FieldTooltips::ParamB)
+        .field("Radius", &FieldTooltips::Radius)
+        .field("Ionic_Strength", &FieldTooltips::Ionic_Strength);
     value_object<DataSourcesTexts>("DataSourcesTexts")
         .field("item", &DataSourcesTexts::item)
         .field("caption", &DataSourcesTexts::caption)
@@ -92,18 +100,33 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     value_object<PageTexts>("PageTexts")
         .field("temperaturePrompt", &PageTexts::temperaturePrompt)
         .field("startTemperature", &PageTexts::startTemperature)
-        .field("usualRangeEnd", &PageTexts::usualRangeEnd)
+        .field("tooltips", &PageTexts::tooltips)
+        .field("ionMenuTitle", &PageTexts::ionMenuTitle)
+        .field("waterMenuTitle", &PageTexts::waterMenuTitle)
+        .field("temperatureItem", &PageTexts::temperatureItem)
+        .field("fromSolutionItem", &PageTexts::fromSolutionItem)
+        .field("sweepCaption", &PageTexts::sweepCaption)
+        .field("copyCaption", &PageTexts::copyCaption)
+        .field("saveCaption", &PageTexts::saveCaption)
         .field("usualRangeLegend", &PageTexts::usualRangeLegend)
+        .field("plotTickDigits", &PageTexts::plotTickDigits)
         .field("clipboardRefused", &PageTexts::clipboardRefused)
         .field("copyImageRefused", &PageTexts::copyImageRefused)
         .field("wrongReply", &PageTexts::wrongReply);
+    value_object<AxisRange>("AxisRange")
+        .field("low", &AxisRange::low)
+        .field("high", &AxisRange::high);
+    value_object<PlotFrame>("PlotFrame")
+        .field("x", &PlotFrame::x)
+        .field("y", &PlotFrame::y)
+        .field("shaded", &PlotFrame::shaded)
+        .field("shading", &PlotFrame::shading);
     value_object<PlotData>("PlotData")
         .field("xy", &PlotData::xy)
         .field("rowsPlotted", &PlotData::rowsPlotted)
-        .field("xMin", &PlotData::xMin)
-        .field("xMax", &PlotData::xMax)
-        .field("yMin", &PlotData::yMin)
-        .field("yMax", &PlotData::yMax);
+        .field("frame", &PlotData::frame)
+        .field("title", &PlotData::title)
+        .field("curveName", &PlotData::curveName);
 
     register_vector<SolutionIon>("SolutionIonVector");
     register_vector<SolutionSalt>("SolutionSaltVector");

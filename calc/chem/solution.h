@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "calc/chem/ions.h"
+#include "calc/chem/water.h"
 
 namespace ionetta {
 
@@ -196,7 +197,7 @@ struct SolutionInput {
     char separator = '.';
     // Degrees Celsius, 0 to 100, for Pitzer's equations, which form A-phi and every
     // parameter at the temperature; read as --temperature is.
-    std::string temperature = "25";
+    std::string temperature = std::to_string(startWaterTemperature);
 };
 
 struct SolutionIon {

@@ -23,6 +23,9 @@ namespace ionetta {
 
 inline constexpr double minWaterTemperature = 0.0;
 inline constexpr double maxWaterTemperature = 100.0;
+// The water of the start-up texts (ParamA and ParamB), where every temperature a
+// front end asks for starts.
+inline constexpr int startWaterTemperature = 25;
 
 // The temperatures A and B are listed at, wherever the program lists them (the
 // constants command, the window's water menu): every 5 degrees from 0 to 100.
@@ -33,6 +36,11 @@ inline constexpr auto tabulatedWaterTemperatures = [] {
     }
     return celsius;
 }();
+
+// Where the constants come from, for wherever they are listed.
+inline constexpr std::string_view waterConstantsCitation =
+    "A and B of water, molar scale: Manov, Bates, Hamer and Acree (1943), dielectric constant "
+    "of Wyman and Ingalls (1938)";
 
 // What a temperature is read for; its range is where that is known, and a
 // temperature outside it is refused in those terms.

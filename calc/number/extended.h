@@ -27,7 +27,7 @@
 //   infinity()
 //
 // Conditions (invalid operation, division by zero, overflow) are never trapped:
-// the rules detect them by testing operands and results, the same way in both.
+// the operations detect them by testing operands and results, the same way in both.
 //
 // useProgramEnvironment() sets the arithmetic's environment for the calling thread
 // (the x87 control word, MPFR's exponent range, the double arithmetic's modes:

@@ -91,11 +91,12 @@ void appendBlockText(const ResultsTable& table, const CellBlock& block, int firs
 // to pass the bound.
 class BoundedBlockText {
 public:
-    // Refuses at once a block whose text would pass the bound even if every row
-    // held empty texts, its TABs and line feeds alone; the first append() then
-    // refuses, before it forms a row, a block whose shortest text with the table's
-    // texts passes it. The rows' texts differ in length, so any other block is
-    // counted as it is formed.
+    // Raises CopyTooLargeError here for a block whose TABs and line feeds alone
+    // exceed the bound. The first append() raises it, before it forms any row, for a
+    // block whose shortest possible text exceeds the bound: the texts set one by one
+    // as they are, each sweep's cells at the fewest characters that sweep can write.
+    // Any other block is measured as its rows are formed, and refused the moment it
+    // exceeds the bound.
     BoundedBlockText(const CellBlock& block, CopyBound bound) : m_block(block), m_bound(bound) {
         if (shortestLength(block) > bound.characters) {
             refuse();

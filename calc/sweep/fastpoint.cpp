@@ -12,12 +12,12 @@ namespace {
 // kept in wider registers (a 32-bit x87 build) each would round twice.
 constexpr bool doublesRoundOnce = FLT_EVAL_METHOD == 0;
 
-// The rules' thirteen digits of ln 10, here rounded to a double.
+// The extended steps' thirteen digits of ln 10, here rounded to a double.
 constexpr double minusLn10 = -2.302585092994;
 
 // The ordinary range. With each parameter 0 or within 2^-100..2^100 and the ionic
 // strength within 2^-200..10^7, every fast product and quotient is a normal double,
-// so each operation's error is relative, and the rules raise nothing on the way.
+// so each operation's error is relative, and the extended steps raise nothing on the way.
 constexpr double smallestFactor = 0x1p-100;
 constexpr double largestFactor = 0x1p100;
 constexpr double smallestStrength = 0x1p-200;
@@ -85,34 +85,34 @@ bool FastPoints::isOrdinary(const Strength& strength) const {
 
 // The bounds, with u = 2^-53 (a double's rounding) and e = 2^-64 (extended's):
 //
-// Ionic strength. The rules store P = ext(ext(p) + min), p = (k - 1) * interval, as
+// Ionic strength. The extended steps store P = ext(ext(p) + min), p = (k - 1) * interval, as
 // i1 = dbl(P): within e|p| + e|p + min| + u|P| of the real x = p + min. fma rounds
 // x once, within u|x|. So |i1 - fast x| <= (2u + e)|x| + e|p| (1 + 2^-50), and
 //   E = 2^-51 |x| + 2^-63 |p|
-// holds it with room for second-order terms. The eight decimals: the rules round
+// holds it with room for second-order terms. The eight decimals: the extended steps round
 // ext(i1 * 10^8) (e) and h = x * 10^8 rounds once (u), so h's nearest integer is the
-// rules' wherever h lies farther than 10^8 E + 2^-51 h from every half-way point.
+// extended steps' wherever h lies farther than 10^8 E + 2^-51 h from every half-way point.
 //
 // Coefficient. mlog = s C / (1 + s D), s = sqrt(i), C = a z z, D = b r >= 0: the
-// denominator is at least 1 and nothing cancels. The rules' mlog_ac takes nine
+// denominator is at least 1 and nothing cancels. The extended steps' mlog_ac takes nine
 // extended roundings (a z, C, s, s C, D, s again for the denominator, as the designed
 // steps take the square root twice, s D, the sum, the quotient: the sum's error is
 // at most 3e s D + e (1 + s D) <= 4e of it) and the store to double: within
 // (u + 9e) of mlog at i1. The fast one takes the same in double, the square root
 // once: within 9u of mlog at x, which is within E / 2x of mlog at i1
 // (d ln mlog / d ln i is in [0, 1/2]).
-// t = -ln10 * mlog: the rules round the thirteen digits, the product, log2 e and
+// t = -ln10 * mlog: the extended steps round the thirteen digits, the product, log2 e and
 // y = t log2 e (4e), the fast path the digits and the product (2u). gamma = e^t:
 // the x87's 2^f is F2XM1, within one unit (Intel's stated accuracy), plus a rounded
 // 1: 2^-62 relatively (MPFR's is correctly rounded); the store to double is u; the
 // C library's exp is allowed 2^-49 (eight units; glibc and musl state under one).
-// So |ln gamma_fast - ln gamma_rules| is within
+// So |ln gamma_fast - ln gamma_ext| is within
 //   |t| (12u + 13e + E / 2x) + 2^-49 + u + 2^-62 < |t| (2^-48 + E / x) + 2^-47,
 // twice over for second-order terms; with E / x <= 2^-49 that is at most
-// rho = (|t| + 1) 2^-47, and for |t| <= 40, e^rho - 1 < 1.01 rho. The rules round
+// rho = (|t| + 1) 2^-47, and for |t| <= 40, e^rho - 1 < 1.01 rho. The extended steps round
 // ext(gamma * 10^4) (e), g = gamma_fast * 10^4 rounds once (u): g's nearest integer
-// is the rules' wherever g lies farther than g (2 rho + 2^-51) from every half-way
-// point. Below t = -40, the rules' t is below -39 too (rho < 2^-46 |t|), and
+// is the extended steps' wherever g lies farther than g (2 rho + 2^-51) from every half-way
+// point. Below t = -40, the extended steps' t is below -39 too (rho < 2^-46 |t|), and
 // gamma * 10^4 < 10^-13 rounds to 0 either way. Every u above is a rounding to
 // nearest, as useProgramEnvironment sets the double arithmetic (calc/number/doubleenvironment.h);
 // tests/calc/libm_test.cpp tries exp and fma on each processor the program is built for.
@@ -122,7 +122,7 @@ bool FastPoints::compute(std::int32_t point, PointNumbers& numbers) const {
     }
     const Strength strength = strengthOf(point);
     if (strength.value == 0 && strength.product == 0) {
-        // min itself, a zero: gamma is e^0 = 1 exactly in the rules too.
+        // min itself, a zero: gamma is e^0 = 1 exactly in the extended steps too.
         numbers = {{0, 8}, {10'000, 4}};
         return true;
     }
@@ -156,8 +156,8 @@ bool FastPoints::compute(std::int32_t point, PointNumbers& numbers) const {
     return true;
 }
 
-// An ordinary point raises nothing in the rules: the ionic strength is positive
-// (its rules' value within E <= 2^-49 x of x), the denominator at least 1, and with
+// An ordinary point raises nothing in the extended steps: the ionic strength is positive
+// (its extended value within E <= 2^-49 x of x), the denominator at least 1, and with
 // t <= 20 every rounded number stays far inside the 64-bit integers the roundings
 // take (they fail from gamma = e^34 on).
 bool FastPoints::provesPointFormsWithoutError(std::int32_t point) const {

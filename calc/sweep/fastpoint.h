@@ -2,11 +2,11 @@
 #pragma once
 
 // A sweep point's two rounded numbers in plain double precision, taken only where
-// they are provably the numbers the extended rules give. The texts are decided long
+// they are provably the numbers the extended-precision steps give. The texts are decided long
 // before the last bit: the coefficient is rounded to four decimals and the ionic
 // strength to eight, so a double value farther from every rounding boundary than
-// its proven error (its own error plus the rules' distance from the real value)
-// gives the rules' result. Every other point, and every point whose rules would
+// its proven error (its own error plus the extended steps' distance from the real value)
+// gives the extended steps' result. Every other point, and every point whose extended steps would
 // raise an error, is left to the exact path, which stays the definition.
 
 #include <cstdint>
@@ -35,7 +35,7 @@ public:
     // cannot prove them: then the exact path forms the point.
     bool compute(std::int32_t point, PointNumbers& numbers) const;
 
-    // True where the double values prove that the rules form point `point` without
+    // True where the double values prove that the extended steps form point `point` without
     // raising an error, even where they cannot tell the point's texts; false where
     // they prove nothing (the point may still form).
     bool provesPointFormsWithoutError(std::int32_t point) const;
@@ -43,7 +43,7 @@ public:
     bool provesRunFormsWithoutError(std::int32_t first, std::int32_t last) const;
 
 private:
-    // A point's ionic strength before the rules' roundings, and the product it sums.
+    // A point's ionic strength before the extended steps' roundings, and the product it sums.
     struct Strength {
         double product;
         double value;

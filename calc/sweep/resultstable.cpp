@@ -50,8 +50,8 @@ private:
 
 // A kept sweep's row failed to form: the check that let the table keep the sweep
 // was wrong. Left unsaid, the row's cells would simply be empty.
-[[noreturn]] void brokenPromise(int row, const std::exception_ptr& failure) {
-    if constexpr (stopsAtBrokenPromise) {
+[[noreturn]] void checkedRowFailed(int row, const std::exception_ptr& failure) {
+    if constexpr (stopsWhereACheckedRowFails) {
         std::string error;
         try {
             std::rethrow_exception(failure);
@@ -92,7 +92,7 @@ std::string ResultsTable::cell(int column, int row) const {
     SweepRow formed;
     const PointsOutcome outcome = formSweepRows(sweep->plan, row, row + 1, {&formed, 1});
     if (outcome.failure) {
-        brokenPromise(row, outcome.failure);
+        checkedRowFailed(row, outcome.failure);
     }
     return std::string(column == 0 ? formed.ionicStrength.view() : formed.coefficient.view());
 }

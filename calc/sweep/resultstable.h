@@ -13,13 +13,14 @@
 
 namespace ionetta {
 
-// Whether the program stops at once where a promise of its own turns out broken,
-// rather than raising the error it met: in debug builds and sanitizer builds, where
+// Whether the program stops at once when a row of a sweep, checked to form without
+// failing, fails all the same (a fault of the program, not of what was typed),
+// rather than raising the row's error: in debug builds and sanitizer builds, where
 // such a stop is what the tests are to catch.
 #if !defined(NDEBUG) || defined(IONETTA_SANITIZED)
-inline constexpr bool stopsAtBrokenPromise = true;
+inline constexpr bool stopsWhereACheckedRowFails = true;
 #else
-inline constexpr bool stopsAtBrokenPromise = false;
+inline constexpr bool stopsWhereACheckedRowFails = false;
 #endif
 
 // The two-column results table (the window's StringGrid1). Cell texts are kept
@@ -44,15 +45,16 @@ public:
     // them, and nothing ever raises them again.
     void setRowCount(int count);
 
-    // The empty text for a cell never written. A sweep's row that fails to form
-    // breaks showSweep's promise: debug and sanitizer builds stop at it
-    // (stopsAtBrokenPromise), others raise the point's error, as readRows does.
+    // The empty text for a cell never written. A sweep's row that fails to form,
+    // although the sweep was checked before showSweep kept it, stops debug and
+    // sanitizer builds (stopsWhereACheckedRowFails); others raise the point's error,
+    // as readRows does.
     std::string cell(int column, int row) const;
     void setCell(int column, int row, std::string_view text);
 
     // From now on rows 1 to endRow - 1 show the points of the same numbers of the
-    // sweep `plan`, which the caller promises form without failing (checked by the
-    // sweep engine); the rows from endRow on keep what they showed.
+    // sweep `plan`; the caller has checked (by the sweep engine) that each of them
+    // forms without failing. The rows from endRow on keep what they showed.
     void showSweep(const SweepPlan& plan, std::int32_t endRow);
 
     // Takes a row's two texts, which live until it returns.

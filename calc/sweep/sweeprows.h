@@ -28,7 +28,7 @@ struct SweepRow {
 };
 
 // How a sweep's points are formed: in double precision where that provably gives
-// the rules' numbers (calc/sweep/fastpoint.h), by the rules' extended steps elsewhere; or
+// the numbers of the extended steps (calc/sweep/fastpoint.h), by those steps elsewhere; or
 // by the extended steps alone, for the runs that check the double path.
 enum class PointPath { fastWhereProven, exactOnly };
 

@@ -260,7 +260,7 @@ TEST(ResultsTable, ARowOfAKeptSweepThatFailsIsNoEmptyCell) {
     // Kept unchecked: from I = -0.25 on, the points fail until I reaches 0.
     table.showSweep(planOf("-0.25", "0.125", 5), 6);
     EXPECT_EQ(table.cell(0, 3), "0");
-    if constexpr (stopsAtBrokenPromise) {
+    if constexpr (stopsWhereACheckedRowFails) {
         EXPECT_DEATH(table.cell(1, 1), "row 1 of a sweep the table keeps failed to form");
     } else {
         EXPECT_THROW(table.cell(1, 1), Error);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "tests/ui/gridreader.h"
+#include "tests/ui/messageboxwatcher.h"
 #include "tests/ui/programwindows.h"
 #include "ui/Unit1.h"
 #include "ui/resultsgrid.h"
@@ -32,6 +33,8 @@ private slots:
     void chooseThenCalculate();
     void menuTextsCiteKielland();
     void temperatureDialogCancelled();
+    void temperatureDialogReadsAsTheCore_data();
+    void temperatureDialogReadsAsTheCore();
     void tooltips();
     void commaLocale();
 
@@ -60,7 +63,9 @@ private:
     static QAction* actionWithText(QMenu* menu, const QString& text);
     void chooseIon(const QString& editName, const QString& charge, const QString& formula);
     void chooseTemperatureEntry(const QString& editName, int celsius);
-    void chooseTemperatureInDialog(const QString& editName, double celsius, bool accept);
+    // Types `typed` into the dialog and accepts or cancels it; the text the dialog
+    // showed when it opened.
+    QString chooseTemperatureInDialog(const QString& editName, const QString& typed, bool accept);
 
     std::unique_ptr<ProgramWindows> m_windows;
 };
@@ -131,13 +136,14 @@ void FieldMenusTest::chooseTemperatureEntry(const QString& editName, int celsius
 }
 
 // Answers the dialog that "Temperature…" opens the moment it shows.
-void FieldMenusTest::chooseTemperatureInDialog(const QString& editName, double celsius,
-                                               bool accept) {
+QString FieldMenusTest::chooseTemperatureInDialog(const QString& editName, const QString& typed,
+                                                  bool accept) {
     QMenu* menu = openContextMenu(editName);
     QAction* ask =
         actionWithText(submenu(menu, QStringLiteral("Water at")), QStringLiteral("Temperature…"));
     menu->close();
     bool answered = false;
+    QString shown;
     QTimer poll;
     poll.setInterval(5);
     connect(&poll, &QTimer::timeout, &poll, [&] {
@@ -148,14 +154,16 @@ void FieldMenusTest::chooseTemperatureInDialog(const QString& editName, double c
         poll.stop();
         answered = true;
         QCOMPARE(dialog->objectName(), QStringLiteral("TemperatureDialog"));
-        QCOMPARE(dialog->doubleMinimum(), 0.0);
-        QCOMPARE(dialog->doubleMaximum(), 100.0);
-        dialog->setDoubleValue(celsius);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Water at"));
+        QCOMPARE(dialog->inputMode(), QInputDialog::TextInput);
+        shown = dialog->textValue();
+        dialog->setTextValue(typed);
         accept ? dialog->accept() : dialog->reject();
     });
     poll.start();
     ask->trigger();
-    QVERIFY(answered);
+    [&] { QVERIFY(answered); }();
+    return shown;
 }
 
 void FieldMenusTest::menusEndTheEditBoxesOwnMenu_data() {
@@ -244,7 +252,7 @@ void FieldMenusTest::chooseThenCalculate() {
 
     chooseIon(ionEdit, charge, formula);
     if (byDialog) {
-        chooseTemperatureInDialog(waterEdit, celsius, true);
+        chooseTemperatureInDialog(waterEdit, QString::number(static_cast<int>(celsius)), true);
     } else {
         chooseTemperatureEntry(waterEdit, static_cast<int>(celsius));
     }
@@ -311,9 +319,41 @@ void FieldMenusTest::menuTextsCiteKielland() {
 }
 
 void FieldMenusTest::temperatureDialogCancelled() {
-    chooseTemperatureInDialog(QStringLiteral("ParamB"), 80.0, false);
+    chooseTemperatureInDialog(QStringLiteral("ParamB"), QStringLiteral("80"), false);
     QCOMPARE(edit(QStringLiteral("ParamA"))->text(), QStringLiteral("0.5092"));
     QCOMPARE(edit(QStringLiteral("ParamB"))->text(), QStringLiteral("0.3286"));
+}
+
+// The dialog's text is read as the page reads it, and as a field text: a text the
+// core refuses gets the core's message and changes neither field, and the dialog
+// opens again with the text last accepted.
+void FieldMenusTest::temperatureDialogReadsAsTheCore_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("beyond the range, once clamped to 100")
+        << "101"
+        << "'101' is outside 0 to 100 degrees Celsius, where A and B of water are known.";
+    QTest::newRow("below it") << "-0.5"
+                              << "'-0.5' is outside 0 to 100 degrees Celsius, where A and B of "
+                                 "water are known.";
+    QTest::newRow("no number") << "warm"
+                               << "'warm' is not a valid number.";
+}
+
+void FieldMenusTest::temperatureDialogReadsAsTheCore() {
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QString shown;
+    const SeenMessageBox report = runAndCloseMessageBox(
+        [&] { shown = chooseTemperatureInDialog(QStringLiteral("ParamA"), typed, true); });
+    QCOMPARE(shown, QStringLiteral("25"));
+    QVERIFY(report.shown);
+    QCOMPARE(report.caption, QStringLiteral("ionetta"));
+    QCOMPARE(report.text, message);
+    QCOMPARE(edit(QStringLiteral("ParamA"))->text(), QStringLiteral("0.5092"));
+    QCOMPARE(edit(QStringLiteral("ParamB"))->text(), QStringLiteral("0.3286"));
+    QCOMPARE(chooseTemperatureInDialog(QStringLiteral("ParamB"), QStringLiteral("0"), false),
+             typed);
 }
 
 void FieldMenusTest::tooltips() {
@@ -340,7 +380,8 @@ void FieldMenusTest::commaLocale() {
         QSKIP("runs under LC_NUMERIC=de_DE.UTF-8");
     }
     chooseIon(QStringLiteral("Radius"), QStringLiteral("z = +2"), QStringLiteral("Ca+2"));
-    chooseTemperatureInDialog(QStringLiteral("ParamA"), 37.0, true);
+    QCOMPARE(chooseTemperatureInDialog(QStringLiteral("ParamA"), QStringLiteral("37,0"), true),
+             QStringLiteral("25"));
     QCOMPARE(edit(QStringLiteral("Radius"))->text(), QStringLiteral("6,0"));
     QCOMPARE(edit(QStringLiteral("ParamA"))->text(), QStringLiteral("0,5210"));
     QCOMPARE(edit(QStringLiteral("ParamB"))->text(), QStringLiteral("0,3312"));

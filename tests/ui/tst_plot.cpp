@@ -10,11 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +57,7 @@ private slots:
     void failedWriteKeepsTheEarlierImage_data();
     void failedWriteKeepsTheEarlierImage();
     void copiesTheImage();
+    void tickLabelsUseTheProgramsSeparator();
 
 private:
     TForm1& form() { return m_windows->form(); }
@@ -317,6 +321,40 @@ void PlotTest::copiesTheImage() {
     const QImage image = QGuiApplication::clipboard()->image();
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), chartViewOf(plot)->size() * plot->devicePixelRatio());
+}
+
+// The axes' numbers are written with the window's decimal separator, the one the
+// fields use, whatever Qt's own locale writes: Pashto's Qt locale writes Arabic-Indic
+// digits and the momayyez, the program the full stop. Run under LC_NUMERIC=de_DE
+// and ps_AF too.
+void PlotTest::tickLabelsUseTheProgramsSeparator() {
+    const QString numeric = qEnvironmentVariable("LC_NUMERIC");
+    const QString separator =
+        numeric.startsWith(QLatin1String("de_")) ? QStringLiteral(",") : QStringLiteral(".");
+    form().Imin->setText(QStringLiteral("0"));
+    form().Imax->setText(QStringLiteral("0") + separator + QStringLiteral("2"));
+    form().Iinterval->setText(QStringLiteral("0") + separator + QStringLiteral("05"));
+    QTest::mouseClick(form().Button1, Qt::LeftButton);
+    PlotWindow* plot = openPlot();
+    QVERIFY(plot != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(plot));
+    const QRegularExpression number(
+        QStringLiteral("^-?[0-9]+(%1[0-9]+)?$").arg(QRegularExpression::escape(separator)));
+    QStringList ticks;
+    for (QGraphicsItem* item : chartViewOf(plot)->scene()->items()) {
+        if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+            text != nullptr && text->isVisible()) {
+            const QString shown = text->toPlainText();
+            if (!shown.isEmpty() && !shown.contains(QLatin1Char(' '))) {
+                ticks << shown;
+            }
+        }
+    }
+    QVERIFY2(ticks.size() >= 4, qPrintable(ticks.join(QLatin1Char(' '))));
+    for (const QString& tick : ticks) {
+        QVERIFY2(number.match(tick).hasMatch(), qPrintable(tick));
+    }
+    QVERIFY2(!ticks.filter(separator).isEmpty(), qPrintable(ticks.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(PlotTest)

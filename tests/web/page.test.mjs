@@ -212,6 +212,21 @@ for (const engine of engines) {
       assert.deepEqual(await accessibilityViolations(page), []);
     });
 
+    test("the fields' tooltips are the desktop's: each names its quantity and what a right-click offers", async () => {
+      const ionHint = "Right-click for Kielland's table of ions (1937), which sets z and the ion size together.";
+      const waterHint = "Right-click for A and B of water from 0 to 100 °C, which sets both.";
+      const expected = {
+        zvalue: `The charge number z of the ion.\n${ionHint}`,
+        Radius: `The ion size 10⁸ × å, with å in cm: å in ångström.\n${ionHint}`,
+        ParamA: `The Debye–Hückel parameter A, in (L/mol)^½.\n${waterHint}`,
+        ParamB: `The Debye–Hückel parameter B, in (L/mol)^½ per 10⁻⁸ cm.\n${waterHint}`,
+        Ionic_Strength: "The ionic strength I, in mol/L.\nRight-click to compute it from a solution's composition.",
+      };
+      for (const [id, tooltip] of Object.entries(expected)) {
+        assert.equal(await page.evaluate((field) => document.getElementById(field).title, id), tooltip, id);
+      }
+    });
+
     test("Tab goes through the controls in the designed order and back to the first", async () => {
       await page.click("#Ionic_Strength");
       const order = [];

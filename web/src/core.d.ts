@@ -76,32 +76,64 @@ interface CoreWaterTexts {
   a: string;
   b: string;
   error: string;
+  label: string; // the Water menu's entry: "25 °C"
+  detail: string; // "A 0.5092, B 0.3286", on the right
 }
 
-// The texts of the page's own services and of its plot.
+// The window of the data files' sources and their notices.
 interface CoreDataSourcesTexts {
   item: string;
   caption: string;
   text: string;
 }
 
+// The edit boxes' tooltips, by the fields' names.
+interface CoreFieldTooltips {
+  zvalue: string;
+  ParamA: string;
+  ParamB: string;
+  Radius: string;
+  Ionic_Strength: string;
+}
+
+// The texts of the page's own services, its field menus, its progress and its plot.
 interface CorePageTexts {
   temperaturePrompt: string; // the Temperature dialog's
   startTemperature: string; // and its first text
-  usualRangeEnd: number; // the plot's shading starts here, in mol/L
+  tooltips: CoreFieldTooltips;
+  ionMenuTitle: string;
+  waterMenuTitle: string; // also the Temperature dialog's caption
+  temperatureItem: string;
+  fromSolutionItem: string;
+  sweepCaption: string; // the progress dialog's, for each long command
+  copyCaption: string;
+  saveCaption: string;
   usualRangeLegend: string;
+  plotTickDigits: number; // the most significant digits of the axes' numbers
   clipboardRefused: string;
   copyImageRefused: string;
   wrongReply: string; // the Worker answered a request with a reply of another kind
 }
 
+interface CoreAxisRange {
+  low: number;
+  high: number;
+}
+
+// What the plot draws around the curve (plotdata/plotframe).
+interface CorePlotFrame {
+  x: CoreAxisRange;
+  y: CoreAxisRange;
+  shaded: boolean; // the ionic strengths beyond the usual range, in shading.low to .high
+  shading: CoreAxisRange;
+}
+
 interface CorePlotData {
   xy: CoreVector<number>;
   rowsPlotted: number;
-  xMin: number;
-  xMax: number;
-  yMin: number;
-  yMax: number;
+  frame: CorePlotFrame;
+  title: string;
+  curveName: string;
 }
 
 interface CoreSolutionIon {

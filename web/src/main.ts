@@ -10,6 +10,7 @@ import { withDataSources } from "./datasources";
 import { ProgressDialog, showErrorBox } from "./dialogs";
 import { download } from "./download";
 import { byId } from "./elements";
+import { FieldMenus, setAsTyped, setWater } from "./fieldmenus";
 import { ResultsGrid } from "./grid";
 import { PopupMenu, type MenuItem } from "./menu";
 import { PlotWindow } from "./plot";
@@ -22,7 +23,6 @@ import {
   type EquationTexts,
   type Failure,
   type FromWorker,
-  type IonItem,
   type PageTexts,
   type Reply,
   type ReplyOf,
@@ -30,7 +30,6 @@ import {
   type SolutionTexts,
   type Texts,
   type ToWorker,
-  type WaterItem,
 } from "./protocol";
 import { TextWindow } from "./textwindow";
 
@@ -62,10 +61,6 @@ interface AwaitedReply {
 
 class Page {
   private worker: Worker;
-  private ions: IonItem[] = [];
-  private water: WaterItem[] = [];
-  private ionGroups: Array<{ charge: number; title: string }> = [];
-  private ionNote = "";
   private aboutText: string[] = [];
   private referenceText: string[] = [];
   private dataSourcesTexts: DataSourcesTexts = { item: "", caption: "", text: "" };
@@ -93,7 +88,6 @@ class Page {
   private fieldNames: string[] = [];
   private separator = ".";
   private pageTexts: PageTexts | null = null;
-  private lastTemperature = "";
   private progress = new ProgressDialog(progressDelayMilliseconds);
   private startTimer = 0;
   // The copy whose text the clipboard awaits.
@@ -207,12 +201,15 @@ class Page {
     this.fieldNames = reply.fieldNames;
     this.separator = reply.separator;
     this.pageTexts = reply.pageTexts;
-    this.lastTemperature = reply.pageTexts.startTemperature;
-    byId("TemperaturePrompt").textContent = reply.pageTexts.temperaturePrompt;
-    this.ions = reply.ions;
-    this.water = reply.water;
-    this.ionGroups = reply.ionGroups;
-    this.ionNote = reply.ionNote;
+    const { ions, ionGroups, ionNote, water, pageTexts: page } = reply;
+    // The fields' menus and tooltips, which need the core's texts.
+    new FieldMenus(
+      { ions, ionGroups, ionNote, water, page },
+      {
+        readTemperature: (temperature) => this.chooseTemperature({ kind: "water", temperature }),
+        showSolution: () => this.showSolution(),
+      },
+    );
     this.equations = reply.equations;
     this.aboutText = reply.about;
     this.referenceText = reply.references;
@@ -269,7 +266,7 @@ class Page {
     this.setRunning(true);
     if (withProgress) {
       this.grid.setTableBeingWritten(true);
-      this.progress.start("Compute Multi-Values");
+      this.progress.start(this.pageTexts?.sweepCaption ?? "");
     }
     this.request(request, (reply) => {
       this.progress.stop();
@@ -299,7 +296,7 @@ class Page {
     }
     const focused = document.activeElement as HTMLElement | null;
     this.setRunning(true);
-    this.progress.start("Save");
+    this.progress.start(this.pageTexts?.saveCaption ?? "");
     this.request({ kind: "save", texts: this.texts() }, (reply) => {
       this.progress.stop();
       this.setRunning(false);
@@ -359,7 +356,7 @@ class Page {
       };
     });
     this.setRunning(true);
-    this.progress.start("Copy");
+    this.progress.start(this.pageTexts.copyCaption);
     this.request({ kind: "copy", block }, (reply) => this.copied(reply.parts, reply.error, reply.cancelled));
     const finished = () => {
       this.progress.stop();
@@ -413,7 +410,7 @@ class Page {
           answer(reply.result),
         ),
       copy: (text) => this.copySolution(text),
-      useIonicStrength: (text) => setAsTyped(byId("Ionic_Strength"), text),
+      useIonicStrength: (text) => setAsTyped(byId("Ionic_Strength", HTMLInputElement), text),
     });
     this.solutionWindow.showInFront();
   }
@@ -441,34 +438,7 @@ class Page {
     this.worker.postMessage({ id: 0, request: { kind: "cancel" } } satisfies ToWorker);
   }
 
-  // --- The ion and water menus of the four fields -----------------------------------------
-
-  private ionMenu(): MenuItem[] {
-    const groups: MenuItem[] = this.ionGroups.map(({ charge, title }) => ({
-      label: title,
-      items: this.ions
-        .filter((ion) => ion.charge === charge)
-        .map((ion) => ({ label: ion.label, detail: ion.sizeDetail, action: () => this.chooseIon(ion) })),
-    }));
-    return [
-      { label: "Ion (Kielland 1937)", items: [...groups, { separator: true }, { label: this.ionNote, disabled: true }] },
-    ];
-  }
-
-  private waterMenu(): MenuItem[] {
-    const items: MenuItem[] = this.water.map((water) => ({
-      label: `${water.celsius} °C`,
-      detail: `A ${water.a}, B ${water.b}`,
-      action: () => this.setWater(water.a, water.b),
-    }));
-    items.push({ separator: true }, { label: "Temperature…", action: () => this.askTemperature() });
-    return [{ label: "Water at", items }];
-  }
-
-  private chooseIon(ion: IonItem): void {
-    setAsTyped(byId("zvalue"), ion.chargeText);
-    setAsTyped(byId("Radius"), ion.sizeText);
-  }
+  // --- A temperature typed in the Water menu's dialog -----------------------------------
 
   private chooseTemperature(request: Request & { kind: "water" }): void {
     if (this.running) {
@@ -482,30 +452,8 @@ class Page {
         void showErrorBox(reply.error);
         return;
       }
-      this.setWater(reply.a, reply.b);
+      setWater(reply.a, reply.b);
     });
-  }
-
-  private setWater(a: string, b: string): void {
-    setAsTyped(byId("ParamA"), a);
-    setAsTyped(byId("ParamB"), b);
-  }
-
-  private askTemperature(): void {
-    const dialog = byId("TemperatureDialog", HTMLDialogElement);
-    const input = byId("TemperatureValue", HTMLInputElement);
-    input.value = this.lastTemperature;
-    dialog.returnValue = "";
-    dialog.showModal();
-    input.select();
-    // The core reads the text as it reads a field's, and says what is wrong with it.
-    dialog.onclose = () => {
-      if (dialog.returnValue !== "ok") {
-        return;
-      }
-      this.lastTemperature = input.value;
-      this.chooseTemperature({ kind: "water", temperature: input.value });
-    };
   }
 
   // --- Wiring -----------------------------------------------------------------------------
@@ -520,15 +468,6 @@ class Page {
     });
     this.wireMenuBar();
     this.wireTabOrder();
-    for (const id of ["zvalue", "Radius"]) {
-      byId(id).addEventListener("contextmenu", (event) => this.fieldMenu(event, () => this.ionMenu()));
-    }
-    byId("Ionic_Strength").addEventListener("contextmenu", (event) =>
-      this.fieldMenu(event, () => [{ label: "From a solution…", id: "fromSolution", action: () => this.showSolution() }]),
-    );
-    for (const id of ["ParamA", "ParamB"]) {
-      byId(id).addEventListener("contextmenu", (event) => this.fieldMenu(event, () => this.waterMenu()));
-    }
     // An edit box entered by keyboard has its whole text selected.
     for (const edit of document.querySelectorAll<HTMLInputElement>("#ClientArea input.edit")) {
       let byMouse = false;
@@ -540,14 +479,6 @@ class Page {
         byMouse = false;
       });
     }
-  }
-
-  private fieldMenu(event: MouseEvent, items: () => MenuItem[]): void {
-    if (this.ions.length === 0) {
-      return;
-    }
-    event.preventDefault();
-    new PopupMenu(items(), "FieldMenu").openAt(event.clientX, event.clientY);
   }
 
   private wireMenuBar(): void {
@@ -650,21 +581,6 @@ async function writeClipboard(text: Promise<Blob>): Promise<void> {
     return;
   }
   await navigator.clipboard.writeText(await (await text).text());
-}
-
-// Replaces the whole text as typing over a selection does, so that the browser's
-// undo takes it back.
-function setAsTyped(element: HTMLElement, text: string): void {
-  if (!(element instanceof HTMLInputElement)) {
-    throw new Error(`${element.id} is no edit box`);
-  }
-  const edit = element;
-  edit.focus();
-  edit.select();
-  if (!document.execCommand("insertText", false, text)) {
-    edit.value = text;
-  }
-  edit.setSelectionRange(0, 0);
 }
 
 const source = byId("worker-source", HTMLScriptElement).textContent ?? "";

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plot window: γ against the ionic strength of the table's rows, with the range
 // beyond the equation's usual use shaded, drawn with uPlot. The series is the
-// core's reading of the table (plotdata/plotseries), decimated to the screen's columns.
+// core's reading of the table (plotdata/plotseries), decimated to the screen's
+// columns; its frame, title and legend follow the core's plot rules (plotdata/plotframe).
 
 import uPlot from "uplot";
-import type { PageTexts, Reply, Texts } from "./protocol";
+import type { PageTexts, Reply } from "./protocol";
 import { PopupMenu } from "./menu";
 import { download } from "./download";
 import { FloatingWindow } from "./textwindow";
@@ -150,8 +151,8 @@ export class PlotWindow extends FloatingWindow {
   }
 
   private draw(reply: PlotReply): void {
-    this.title.textContent = parameterText(reply.texts);
-    this.curveName.textContent = `γ (${reply.rowsPlotted} rows)`;
+    this.title.textContent = reply.title;
+    this.curveName.textContent = reply.curveName;
     const count = reply.xy.length / 2;
     const xs = new Float64Array(count);
     const ys = new Float64Array(count);
@@ -159,17 +160,14 @@ export class PlotWindow extends FloatingWindow {
       xs[i] = reply.xy[2 * i];
       ys[i] = reply.xy[2 * i + 1];
     }
-    const empty = count === 0;
-    const [xLow, xHigh] = empty ? [0, 1] : drawableRange(reply.xMin, reply.xMax);
-    let [yLow, yHigh] = empty ? [0, 1] : drawableRange(reply.yMin, reply.yMax);
-    const margin = (yHigh - yLow) * 0.05;
-    yLow -= margin;
-    yHigh += margin;
-    const usualRangeEnd = this.texts.usualRangeEnd;
-    this.shading = { from: Math.max(usualRangeEnd, xLow), to: xHigh, shown: xHigh > usualRangeEnd };
-    this.shadingName.hidden = !this.shading.shown;
+    const { x, y, shaded, shading } = reply.frame;
+    this.shading = { from: shading.low, to: shading.high, shown: shaded };
+    this.shadingName.hidden = !shaded;
     // The ticks' numbers with the page's separator, whatever the browser's language.
-    const numbers = new Intl.NumberFormat("en-US", { maximumSignificantDigits: 4, useGrouping: false });
+    const numbers = new Intl.NumberFormat("en-US", {
+      maximumSignificantDigits: this.texts.plotTickDigits,
+      useGrouping: false,
+    });
     const ticks = (_: uPlot, values: number[]) =>
       values.map((value) => numbers.format(value).replace(".", this.separator));
     this.chart?.destroy();
@@ -180,8 +178,8 @@ export class PlotWindow extends FloatingWindow {
         legend: { show: false },
         cursor: { show: false },
         scales: {
-          x: { time: false, range: [xLow, xHigh] },
-          y: { range: [yLow, yHigh] },
+          x: { time: false, range: [x.low, x.high] },
+          y: { range: [y.low, y.high] },
         },
         axes: [
           { label: "Ionic strength (mol/L)", values: ticks },
@@ -207,27 +205,4 @@ export class PlotWindow extends FloatingWindow {
     context.fillRect(left, chart.bbox.top, right - left, chart.bbox.height);
     context.restore();
   }
-}
-
-// A range of one value still needs a width to be drawn.
-function drawableRange(low: number, high: number): [number, number] {
-  if (high > low) {
-    return [low, high];
-  }
-  const margin = low === 0 ? 1 : Math.abs(low) * 0.1;
-  return [low - margin, high + margin];
-}
-
-// z, A, B and 10⁸×å as their field texts stand, a long one shortened in the middle.
-function parameterText(texts: Texts): string {
-  const short = (text: string) => {
-    const longest = 24;
-    const characters = [...text];
-    if (characters.length <= longest) {
-      return text;
-    }
-    const keep = longest / 2 - 1;
-    return characters.slice(0, keep).join("") + "…" + characters.slice(-keep).join("");
-  };
-  return `z = ${short(texts.zvalue)},  A = ${short(texts.ParamA)},  B = ${short(texts.ParamB)},  10⁸×å = ${short(texts.Radius)}`;
 }

@@ -30,12 +30,19 @@ export type PageTexts = CorePageTexts;
 // The window of the data files' sources and their notices.
 export type DataSourcesTexts = CoreDataSourcesTexts;
 
-// A and B of water at one temperature of the Water menu, as field texts.
+// A and B of water at one temperature of the Water menu, as field texts, and the
+// menu's entry for it.
 export interface WaterItem {
   celsius: number;
   a: string;
   b: string;
+  label: string; // "25 °C"
+  detail: string; // "A 0.5092, B 0.3286", on the right
 }
+
+export type AxisRange = CoreAxisRange;
+// What the plot draws around the curve (plotdata/plotframe).
+export type PlotFrame = CorePlotFrame;
 
 // What the grid needs to know of the table without reading its cells.
 export interface TableShape {
@@ -87,11 +94,9 @@ export type Reply =
       kind: "plot";
       xy: Float64Array;
       rowsPlotted: number;
-      xMin: number;
-      xMax: number;
-      yMin: number;
-      yMax: number;
-      texts: Texts;
+      frame: PlotFrame;
+      title: string;
+      curveName: string;
     }
   | { kind: "water"; a: string; b: string; error: string }
   | { kind: "plotAvailable"; available: boolean }

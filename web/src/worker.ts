@@ -242,11 +242,9 @@ function plot(texts: Texts, columns: number): void {
       kind: "plot",
       xy,
       rowsPlotted: data.rowsPlotted,
-      xMin: data.xMin,
-      xMax: data.xMax,
-      yMin: data.yMin,
-      yMax: data.yMax,
-      texts: currentTexts(),
+      frame: data.frame,
+      title: data.title,
+      curveName: data.curveName,
     },
     [xy.buffer],
   );
@@ -262,7 +260,7 @@ function waterTable(separator: string): WaterItem[] {
   const items: WaterItem[] = [];
   for (const celsius of vectorToArray(core.waterTemperatures())) {
     const texts = core.waterTexts(celsius, separator);
-    items.push({ celsius, a: texts.a, b: texts.b });
+    items.push({ celsius, a: texts.a, b: texts.b, label: texts.label, detail: texts.detail });
   }
   return items;
 }
