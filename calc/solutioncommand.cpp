@@ -7,11 +7,13 @@ namespace ionetta {
 
 Solution computeSolution(const SolutionInput& input) {
     // Pitzer's equations take the temperature; the others A and B, as Calculate does.
-    if (input.equation == ActivityEquation::pitzer) {
+    if (equationInfo(input.equation).takesTemperature) {
         return computeSolution(input, 0, 0);
     }
-    return computeSolution(input, readFieldText(input.a, Field::ParamA, input.separator),
-                           readFieldText(input.b, Field::ParamB, input.separator));
+    // A before B, as Calculate reads them, so that both wrong name A.
+    const double a = readFieldText(input.a, Field::ParamA, input.separator);
+    const double b = readFieldText(input.b, Field::ParamB, input.separator);
+    return computeSolution(input, a, b);
 }
 
 }  // namespace ionetta

@@ -395,25 +395,41 @@ std::string pageFailureText(const std::string& what) {
     return reportText(std::string(pageFailureMessage) + (what.empty() ? "" : ": " + what));
 }
 
-// The Solution window's results for a composition, or the error it shows.
+// The Solution window's results for a composition, the prompt while it holds no
+// term, or the error it shows with the term it names (in bytes of UTF-8; -1 for none).
 struct SolutionResult {
-    Solution solution;
+    SolutionCells solution;
     std::string text;  // as Copy puts it on the clipboard
+    std::string prompt;
     std::string error;
+    int errorStart = -1;
+    int errorLength = 0;
 };
 
 SolutionResult solution(const std::string& composition, const std::string& equationName,
                         const std::string& a, const std::string& b, const std::string& temperature,
                         const std::string& separator) {
     SolutionResult result;
-    result.error =
-        runCommand([&] {
-            const EquationInfo* equation = findEquation(equationName);
-            result.solution = computeSolution(
-                {composition, equation ? equation->equation : ActivityEquation::extendedDebyeHuckel,
-                 a, b, separator.front(), temperature});
-            result.text = solutionText(result.solution);
-        }).error;
+    if (holdsNoTerm(composition)) {
+        result.prompt = compositionPrompt;
+        return result;
+    }
+    result.error = runCommand([&] {
+                       const EquationInfo* found = findEquation(equationName);
+                       const ActivityEquation equation =
+                           found ? found->equation : ActivityEquation::extendedDebyeHuckel;
+                       try {
+                           result.solution = solutionCells(computeSolution(
+                               {composition, equation, a, b, separator.front(), temperature}));
+                       } catch (const CompositionError& error) {
+                           if (error.term()) {
+                               result.errorStart = static_cast<int>(error.term()->start);
+                               result.errorLength = static_cast<int>(error.term()->length);
+                           }
+                           throw;
+                       }
+                       result.text = solutionText(result.solution, equation);
+                   }).error;
     return result;
 }
 
@@ -439,28 +455,15 @@ std::vector<EquationTexts> equations() {
                         ionicStrengthLabel(info.equation),
                         {ionColumns.begin(), ionColumns.end()},
                         useIonicStrengthNote(info.equation),
-                        info.equation == ActivityEquation::pitzer});
+                        info.takesTemperature});
     }
     return list;
 }
 
-// The formulas the composition box offers for the word before the cursor: those it
-// begins, in any case, as the desktop's completer offers them; none for a word that
-// begins a concentration.
-std::vector<std::string> formulasFor(const std::string& word, const std::string& separator) {
-    std::vector<std::string> offered;
-    if (word.empty() || beginsConcentration(word, separator.front())) {
-        return offered;
-    }
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    for (const std::string& formula : compositionFormulas()) {
-        if (formula.size() > word.size() &&
-            std::equal(word.begin(), word.end(), formula.begin(),
-                       [&](char a, char b) { return lower(a) == lower(b); })) {
-            offered.push_back(formula);
-        }
-    }
-    return offered;
+// The formulas the composition box offers for the word that ends the text before
+// the cursor, and where that word starts (in bytes of UTF-8).
+FormulaCompletion formulasFor(const std::string& beforeCursor, const std::string& separator) {
+    return completeFormula(beforeCursor, beforeCursor.size(), separator.front());
 }
 
 // What the Solution window shows around its results, as the desktop's shows it.
@@ -559,31 +562,25 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("yMin", &PlotData::yMin)
         .field("yMax", &PlotData::yMax);
 
-    register_vector<SolutionIon>("SolutionIonVector");
-    register_vector<SolutionSalt>("SolutionSaltVector");
-    value_object<SolutionIon>("SolutionIon")
-        .field("formula", &SolutionIon::formula)
-        .field("charge", &SolutionIon::charge)
-        .field("concentration", &SolutionIon::concentration)
-        .field("size", &SolutionIon::size)
-        .field("b", &SolutionIon::b)
-        .field("gamma", &SolutionIon::gamma)
-        .field("log10Gamma", &SolutionIon::log10Gamma);
-    value_object<SolutionSalt>("SolutionSalt")
-        .field("formula", &SolutionSalt::formula)
-        .field("meanGamma", &SolutionSalt::meanGamma);
-    value_object<Solution>("Solution")
-        .field("heading", &Solution::heading)
-        .field("ionicStrength", &Solution::ionicStrength)
-        .field("osmoticCoefficient", &Solution::osmoticCoefficient)
-        .field("waterActivity", &Solution::waterActivity)
-        .field("ions", &Solution::ions)
-        .field("salts", &Solution::salts)
-        .field("notes", &Solution::notes);
+    register_vector<std::vector<std::string>>("StringVectorVector");
+    value_object<SolutionCells>("SolutionCells")
+        .field("heading", &SolutionCells::heading)
+        .field("ionicStrength", &SolutionCells::ionicStrength)
+        .field("osmoticCoefficient", &SolutionCells::osmoticCoefficient)
+        .field("waterActivity", &SolutionCells::waterActivity)
+        .field("ions", &SolutionCells::ions)
+        .field("salts", &SolutionCells::salts)
+        .field("notes", &SolutionCells::notes);
     value_object<SolutionResult>("SolutionResult")
         .field("solution", &SolutionResult::solution)
         .field("text", &SolutionResult::text)
-        .field("error", &SolutionResult::error);
+        .field("prompt", &SolutionResult::prompt)
+        .field("error", &SolutionResult::error)
+        .field("errorStart", &SolutionResult::errorStart)
+        .field("errorLength", &SolutionResult::errorLength);
+    value_object<FormulaCompletion>("FormulaCompletion")
+        .field("wordStart", &FormulaCompletion::wordStart)
+        .field("formulas", &FormulaCompletion::formulas);
 
     class_<Calculator>("Calculator")
         .constructor<std::string>()

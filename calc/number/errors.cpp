@@ -90,6 +90,9 @@ UnknownIonError::UnknownIonError(std::string_view text, const std::vector<std::s
 
 CompositionError::CompositionError(const std::string& message) : Error(message) {}
 
+CompositionError::CompositionError(const std::string& message, TextSpan term)
+    : Error(message), m_term(term) {}
+
 IonTableError::IonTableError(std::size_t line, const std::string& reason)
     : Error("The ion table is damaged at line " + std::to_string(line) + ": " + reason) {}
 

@@ -16,12 +16,13 @@
 namespace ionetta {
 namespace {
 
-Solution solve(const std::string& composition,
-               ActivityEquation equation = ActivityEquation::extendedDebyeHuckel,
-               char separator = '.') {
+// The texts the window and the command line show.
+SolutionCells solve(const std::string& composition,
+                    ActivityEquation equation = ActivityEquation::extendedDebyeHuckel,
+                    char separator = '.') {
     const std::string a = separator == '.' ? "0.5092" : "0,5092";
     const std::string b = separator == '.' ? "0.3286" : "0,3286";
-    return computeSolution({composition, equation, a, b, separator});
+    return solutionCells(computeSolution({composition, equation, a, b, separator}));
 }
 
 // "2 Na+ 1 SO4-2": the ions of a term with their counts.
@@ -315,19 +316,19 @@ TEST(Solution, ExtendedDebyeHuckelIsCalculateForEveryIonOfAMixture) {
         const std::string composition =
             separator == '.' ? "0.01 CaCl2 0.005 Na2SO4 0.002 KH2PO4 0.001 Al2(SO4)3 0.0003 HCl"
                              : "0,01 CaCl2 0,005 Na2SO4 0,002 KH2PO4 0,001 Al2(SO4)3 0,0003 HCl";
-        const Solution solution =
+        const SolutionCells solution =
             solve(composition, ActivityEquation::extendedDebyeHuckel, separator);
         ASSERT_EQ(solution.ions.size(), 8u);
-        for (const SolutionIon& ion : solution.ions) {
-            SCOPED_TRACE(ion.formula);
+        for (const auto& ion : solution.ions) {
+            SCOPED_TRACE(ion[0]);
             CalculatorState state(separator);
-            const Ion& entry = findIon(ion.formula);
+            const Ion& entry = findIon(ion[0]);
             state.setText(Field::zvalue, chargeText(entry));
             state.setText(Field::Radius, sizeText(entry, separator));
             state.setText(Field::Ionic_Strength, solution.ionicStrength);
             calculate(state, separator);
-            EXPECT_EQ(ion.gamma, state.text(Field::activity_coeff));
-            EXPECT_EQ(ion.size, sizeText(entry, separator));
+            EXPECT_EQ(ion[5], state.text(Field::activity_coeff));
+            EXPECT_EQ(ion[3], sizeText(entry, separator));
         }
     }
 }
@@ -428,16 +429,16 @@ TEST(Solution, MeanActivityCoefficientsOfSaltsAgreeWithIndependentValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.composition) + " " + c.equation);
-        const Solution solution = solve(c.composition, findEquation(c.equation)->equation);
+        const SolutionCells solution = solve(c.composition, findEquation(c.equation)->equation);
         EXPECT_EQ(solution.ionicStrength, c.ionicStrength);
         ASSERT_EQ(solution.salts.size(), 1u);
-        EXPECT_EQ(solution.salts[0].meanGamma, c.meanGamma);
+        EXPECT_EQ(solution.salts[0][1], c.meanGamma);
     }
 }
 
 TEST(Solution, TheTablesOfTheOutput) {
-    const Solution solution = solve("0.5 CaCl2 0.1 SrCl2", ActivityEquation::truesdellJones);
-    EXPECT_EQ(solutionText(solution),
+    const SolutionCells solution = solve("0.5 CaCl2 0.1 SrCl2", ActivityEquation::truesdellJones);
+    EXPECT_EQ(solutionText(solution, ActivityEquation::truesdellJones),
               "# Truesdell-Jones equation (truesdell-jones); A 0.5092, B 0.3286; a and b of "
               "Truesdell and Jones (1974) as compiled in WATEQ4F, Ball and Nordstrom (1991)\n"
               "ionic strength\t1.80000000\n"
@@ -448,8 +449,8 @@ TEST(Solution, TheTablesOfTheOutput) {
               "salt\tmean gamma\n"
               "CaCl2\t0.4504\n"
               "SrCl2\t0.4336\n");
-    const Solution davies = solve("0.6 NaCl 0.6 NaCl", ActivityEquation::davies, '.');
-    EXPECT_EQ(solutionText(davies),
+    const SolutionCells davies = solve("0.6 NaCl 0.6 NaCl", ActivityEquation::davies, '.');
+    EXPECT_EQ(solutionText(davies, ActivityEquation::davies),
               "# Davies equation (davies); A 0.5092, B 0.3286; the charges alone, with 0.3 I\n"
               "# I = 1.20000000 mol/L lies beyond the usual range of the Davies equation, about "
               "0.5 mol/L (Stumm and Morgan 1996, Table 3.3)\n"

@@ -56,16 +56,8 @@ interface CoreSolution {
   ionicStrength: string;
   osmoticCoefficient: string; // empty but for Pitzer's equations
   waterActivity: string;
-  ions: CoreVector<{
-    formula: string;
-    charge: string;
-    concentration: string;
-    size: string;
-    b: string;
-    gamma: string;
-    log10Gamma: string;
-  }>;
-  salts: CoreVector<{ formula: string; meanGamma: string }>;
+  ions: CoreVector<CoreVector<string>>; // rows of cells in the order of the ion columns
+  salts: CoreVector<CoreVector<string>>;
   notes: CoreVector<string>;
 }
 
@@ -77,7 +69,14 @@ interface CoreModule {
     b: string,
     temperature: string,
     separator: string,
-  ): { solution: CoreSolution; text: string; error: string };
+  ): {
+    solution: CoreSolution;
+    text: string;
+    prompt: string;
+    error: string;
+    errorStart: number; // in bytes of UTF-8; -1 for none
+    errorLength: number;
+  };
   equations(): CoreVector<{
     name: string;
     choice: string;
@@ -87,7 +86,7 @@ interface CoreModule {
     useNote: string;
     takesTemperature: boolean;
   }>;
-  formulasFor(word: string, separator: string): CoreVector<string>;
+  formulasFor(beforeCursor: string, separator: string): { wordStart: number; formulas: CoreVector<string> };
   solutionTexts(separator: string): {
     example: string;
     prompt: string;
