@@ -156,8 +156,22 @@ auto pointingAtTerm(const Composition& composition, const Ion& ion, Step step) {
     }
 }
 
-// Each salt of the composition once, in the order of its first term; its mean from
-// the unrounded logarithms of its ions, weighted by their counts.
+// The mean of a logarithm over every ion of a salt, a double salt's too, weighted by
+// the ions' counts, from the unrounded logarithms and in extended precision like
+// every other step.
+template <typename Logarithm>
+Extended countWeightedMean(const CompositionTerm& salt,
+                           const std::map<const Ion*, Logarithm>& logarithmOf) {
+    Extended weighted = 0;
+    std::int64_t ions = 0;
+    for (const auto& [ion, count] : ionsOf(salt)) {
+        weighted = weighted + Extended(count) * logarithmOf.at(ion);
+        ions += count;
+    }
+    return weighted / Extended(ions);
+}
+
+// Each salt of the composition once, in the order of its first term.
 template <typename MeanGamma>
 void addSalts(const Composition& composition, Solution& solution, MeanGamma meanGammaOf) {
     for (const CompositionTerm& term : composition.terms) {
@@ -211,16 +225,9 @@ void computePitzer(double celsius, const Composition& composition, Solution& sol
                                  storeAsDouble(exp(lnGamma)),
                                  storeAsDouble(lnGamma / ln(Extended(10)))});
     }
-    // ln gamma+- = sum n_i ln gamma_i / sum n_i over every ion of the salt, a double
-    // salt's too.
+    // ln gamma+- = sum n_i ln gamma_i / sum n_i.
     addSalts(composition, solution, [&](const CompositionTerm& salt) {
-        Extended weighted = 0;
-        std::int64_t ionCount = 0;
-        for (const auto& [ion, count] : ionsOf(salt)) {
-            weighted = weighted + Extended(count) * lnGammaOf.at(ion);
-            ionCount += count;
-        }
-        return storeAsDouble(exp(weighted / Extended(ionCount)));
+        return storeAsDouble(exp(countWeightedMean(salt, lnGammaOf)));
     });
 }
 
@@ -238,17 +245,9 @@ void computeDebyeHuckel(const EquationInfo& info, double a, double b,
         solution.ions.push_back({amount.ion, amount.concentration, data,
                                  activityFromMinusLog10(minusLog10), -minusLog10});
     }
-    // gamma+- = (prod gamma_i^n_i)^(1/sum n_i) over every ion of the salt, a double
-    // salt's too: the mean of the logarithms weighted by the counts, in extended
-    // precision like every other step.
+    // gamma+- = (prod gamma_i^n_i)^(1/sum n_i).
     addSalts(composition, solution, [&](const CompositionTerm& salt) {
-        Extended weighted = 0;
-        std::int64_t ions = 0;
-        for (const auto& [ion, count] : ionsOf(salt)) {
-            weighted = weighted + Extended(count) * minusLog10Of.at(ion);
-            ions += count;
-        }
-        return activityFromMinusLog10(storeAsDouble(weighted / Extended(ions)));
+        return activityFromMinusLog10(storeAsDouble(countWeightedMean(salt, minusLog10Of)));
     });
 }
 
