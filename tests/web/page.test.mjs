@@ -433,6 +433,7 @@ for (const engine of engines) {
       await page.type("T");
       await page.waitFor(() => document.querySelector("#notes").textContent.includes("Rb+ (rubidium)"));
       assert.deepEqual(await selection(), [composition, 20, 29]);
+      await page.screenshot(join(screenshots, `${engine}-solution-error.png`));
       await page.click("#SolutionWindow .close");
     });
 
