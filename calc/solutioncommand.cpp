@@ -7,7 +7,7 @@ namespace ionetta {
 
 Solution computeSolution(const SolutionInput& input) {
     // Pitzer's equations take the temperature; the others A and B, as Calculate does.
-    if (input.equation == ActivityEquation::pitzer) {
+    if (equationInfo(input.equation).takesTemperature) {
         return computeSolution(input, 0, 0);
     }
     // ParamA first, so that when neither text reads, the error names ParamA as

@@ -3,9 +3,11 @@
 
 // A whole solution as the Solution windows and `ionetta-cli solution` ask for it: the
 // texts of ParamA and ParamB read as the main window's fields are, so that an error
-// names the field, then the solution of calc/chem/solution.h.
+// names the field, then the solution of calc/chem/solution.h, whose texts
+// calc/chem/solutiontext.h writes.
 
 #include "calc/chem/solution.h"
+#include "calc/chem/solutiontext.h"
 
 namespace ionetta {
 

@@ -78,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view message = error.what();
         check(message.starts_with("the term '") || message.starts_with("the composition is empty"),
               "a refusal names the term", shown(text));
+        check(error.term().has_value() == message.starts_with("the term '"),
+              "a refusal that names a term knows where it is", shown(text));
+        check(!error.term() || error.term()->start + error.term()->length <= text.size(),
+              "the term lies within the composition", shown(text));
         return 0;
     } catch (const ionetta::Error&) {
         return 0;  // an ion's total beyond the double range: the overflow error
@@ -85,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string a = separator == '.' ? "0.5092" : "0,5092";
     const std::string b = separator == '.' ? "0.3286" : "0,3286";
     try {
-        const ionetta::Solution solution =
-            ionetta::computeSolution({std::string(text), equation, a, b, separator});
+        const ionetta::SolutionCells solution = ionetta::solutionCells(
+            ionetta::computeSolution({std::string(text), equation, a, b, separator}));
         const std::string& strength = solution.ionicStrength;
         check(strength.size() > 9 && strength[strength.size() - 9] == separator &&
                   strength.find_first_not_of("0123456789,.") == std::string::npos,

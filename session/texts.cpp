@@ -116,14 +116,26 @@ SolutionResult solution(const std::string& composition, const std::string& equat
                         const std::string& a, const std::string& b, const std::string& temperature,
                         const std::string& separator) {
     SolutionResult result;
-    result.error =
-        runCommand([&] {
-            const EquationInfo* equation = findEquation(equationName);
-            result.solution = computeSolution(
-                {composition, equation ? equation->equation : ActivityEquation::extendedDebyeHuckel,
-                 a, b, separator.front(), temperature});
-            result.text = solutionText(result.solution);
-        }).error;
+    if (holdsNoTerm(composition)) {
+        result.prompt = compositionPrompt;
+        return result;
+    }
+    result.error = runCommand([&] {
+                       const EquationInfo* found = findEquation(equationName);
+                       const ActivityEquation equation =
+                           found ? found->equation : ActivityEquation::extendedDebyeHuckel;
+                       try {
+                           result.solution = solutionCells(computeSolution(
+                               {composition, equation, a, b, separator.front(), temperature}));
+                       } catch (const CompositionError& error) {
+                           if (error.term()) {
+                               result.errorStart = static_cast<int>(error.term()->start);
+                               result.errorLength = static_cast<int>(error.term()->length);
+                           }
+                           throw;
+                       }
+                       result.text = solutionText(result.solution, equation);
+                   }).error;
     return result;
 }
 
@@ -137,28 +149,13 @@ std::vector<EquationTexts> equations() {
                         ionicStrengthLabel(info.equation),
                         {ionColumns.begin(), ionColumns.end()},
                         useIonicStrengthNote(info.equation),
-                        info.equation == ActivityEquation::pitzer});
+                        info.takesTemperature});
     }
     return list;
 }
 
-// The formulas the composition box offers for the word before the cursor: those it
-// begins, in any case, as the desktop's completer offers them; none for a word that
-// begins a concentration.
-std::vector<std::string> formulasFor(const std::string& word, const std::string& separator) {
-    std::vector<std::string> offered;
-    if (word.empty() || beginsConcentration(word, separator.front())) {
-        return offered;
-    }
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    for (const std::string& formula : compositionFormulas()) {
-        if (formula.size() > word.size() &&
-            std::equal(word.begin(), word.end(), formula.begin(),
-                       [&](char a, char b) { return lower(a) == lower(b); })) {
-            offered.push_back(formula);
-        }
-    }
-    return offered;
+FormulaCompletion formulasFor(const std::string& beforeCursor, const std::string& separator) {
+    return completeFormula(beforeCursor, beforeCursor.size(), separator.front());
 }
 
 SolutionTexts solutionTexts(const std::string& separator) {

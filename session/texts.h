@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/chem/composition.h"
 #include "calc/chem/solution.h"
+#include "calc/chem/solutiontext.h"
 #include "calc/programtexts.h"
 
 namespace ionetta::session {
@@ -70,11 +72,15 @@ struct PageTexts {
     std::string wrongReply;
 };
 
-// The Solution window's results for a composition, or the error it shows.
+// The Solution window's results for a composition, the prompt while it holds no
+// term, or the error it shows with the term it names (in bytes of UTF-8; -1 for none).
 struct SolutionResult {
-    Solution solution;
+    SolutionCells solution;
     std::string text;  // as Copy puts it on the clipboard
+    std::string prompt;
     std::string error;
+    int errorStart = -1;
+    int errorLength = 0;
 };
 
 // An equation the Solution window offers, by --model name, with the texts that
@@ -137,8 +143,9 @@ SolutionResult solution(const std::string& composition, const std::string& equat
                         const std::string& a, const std::string& b, const std::string& temperature,
                         const std::string& separator);
 std::vector<EquationTexts> equations();
-// The formulas the composition box offers for the word before the cursor.
-std::vector<std::string> formulasFor(const std::string& word, const std::string& separator);
+// The formulas the composition box offers for the word that ends the text before
+// the cursor, and where that word starts (in bytes of UTF-8).
+FormulaCompletion formulasFor(const std::string& beforeCursor, const std::string& separator);
 SolutionTexts solutionTexts(const std::string& separator);
 
 }  // namespace ionetta::session

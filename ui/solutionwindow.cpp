@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QStringListModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -61,13 +62,13 @@ void fillRow(QTableWidget* table, int row, const std::vector<std::string>& texts
     }
 }
 
-// The word the cursor ends: what completion offers formulas for.
-qsizetype wordStart(const QString& text, qsizetype cursor) {
-    qsizetype start = cursor;
-    while (start > 0 && !text[start - 1].isSpace()) {
-        --start;
-    }
-    return start;
+// The core counts in bytes of UTF-8, the line edit in UTF-16 units.
+std::size_t utf8Offset(const QString& text, qsizetype utf16Offset) {
+    return static_cast<std::size_t>(text.left(utf16Offset).toUtf8().size());
+}
+
+qsizetype utf16Offset(const QByteArray& utf8, std::size_t offset) {
+    return QString::fromUtf8(utf8.left(static_cast<qsizetype>(offset))).size();
 }
 
 }  // namespace
@@ -97,11 +98,9 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
 
     m_composition->setObjectName(QStringLiteral("composition"));
     m_composition->setPlaceholderText(fromUtf8(compositionExample));
-    QStringList formulas;
-    for (const std::string& formula : compositionFormulas()) {
-        formulas.append(fromUtf8(formula));
-    }
-    m_completer->setModel(new QStringListModel(formulas, m_completer));
+    // The core chooses the formulas; the completer only shows them, under the word
+    // they all begin in any case.
+    m_completer->setModel(new QStringListModel(m_completer));
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completer->setWidget(m_composition);
     m_equation->setObjectName(QStringLiteral("equation"));
@@ -147,12 +146,14 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     layout->addWidget(m_useNote);
     layout->addLayout(buttons);
 
-    connect(m_composition, &QLineEdit::textChanged, this, &SolutionWindow::compute);
+    connect(m_composition, &QLineEdit::textChanged, this,
+            [this] { compute(FaultyTerm::leftAlone); });
     connect(m_composition, &QLineEdit::textEdited, this, &SolutionWindow::offerCompletion);
+    connect(m_composition, &QLineEdit::returnPressed, this, &SolutionWindow::selectFaultyTerm);
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             &SolutionWindow::insertCompletion);
     connect(m_equation, &QComboBox::currentIndexChanged, this, &SolutionWindow::equationChanged);
-    connect(m_temperature, &QLineEdit::textChanged, this, &SolutionWindow::compute);
+    connect(m_temperature, &QLineEdit::textChanged, this, [this] { compute(); });
     connect(m_copy, &QPushButton::clicked, this, &SolutionWindow::copyClick);
     connect(m_use, &QPushButton::clicked, this, &SolutionWindow::useClick);
     resize(startSize);
@@ -172,7 +173,7 @@ ActivityEquation SolutionWindow::equation() const {
 // the equation chosen.
 void SolutionWindow::equationChanged() {
     const ActivityEquation chosen = equation();
-    const bool pitzer = chosen == ActivityEquation::pitzer;
+    const bool pitzer = equationInfo(chosen).takesTemperature;
     m_ionicStrengthLabel->setText(fromUtf8(ionicStrengthLabel(chosen)));
     m_ions->setHorizontalHeaderLabels(texts(solutionIonColumns(chosen)));
     m_composition->setToolTip(fromUtf8(compositionHelp(chosen)));
@@ -187,27 +188,33 @@ void SolutionWindow::equationChanged() {
     compute();
 }
 
-void SolutionWindow::compute() {
+void SolutionWindow::compute(FaultyTerm faultyTerm) {
     m_ions->setRowCount(0);
     m_salts->setRowCount(0);
     m_ionicStrength->clear();
     m_osmoticCoefficient->clear();
     m_waterActivity->clear();
     m_text.clear();
+    m_faultyTerm.reset();
     m_copy->setEnabled(false);
     m_use->setEnabled(false);
-    if (m_composition->text().trimmed().isEmpty()) {
+    const std::string composition = m_composition->text().toStdString();
+    if (holdsNoTerm(composition)) {
         m_notes->setText(fromUtf8(compositionPrompt));
         return;
     }
-    Solution solution;
+    SolutionCells solution;
     try {
-        solution = computeSolution({m_composition->text().toStdString(), equation(),
-                                    m_fields.paramA->text().toStdString(),
-                                    m_fields.paramB->text().toStdString(), m_separator(),
-                                    m_temperature->text().toStdString()});
+        solution = solutionCells(
+            computeSolution({composition, equation(), m_fields.paramA->text().toStdString(),
+                             m_fields.paramB->text().toStdString(), m_separator(),
+                             m_temperature->text().toStdString()}));
+    } catch (const CompositionError& error) {
+        m_faultyTerm = error.term();
+        showError(errorReportText(error.what()), faultyTerm);
+        return;
     } catch (const Error& error) {
-        showError(errorReportText(error.what()));
+        showError(errorReportText(error.what()), faultyTerm);
         return;
     }
     m_ionicStrength->setText(fromUtf8(solution.ionicStrength));
@@ -215,15 +222,11 @@ void SolutionWindow::compute() {
     m_waterActivity->setText(fromUtf8(solution.waterActivity));
     m_ions->setRowCount(static_cast<int>(solution.ions.size()));
     for (std::size_t row = 0; row < solution.ions.size(); ++row) {
-        const SolutionIon& ion = solution.ions[row];
-        fillRow(m_ions, static_cast<int>(row),
-                {ion.formula, ion.charge, ion.concentration, ion.size, ion.b, ion.gamma,
-                 ion.log10Gamma});
+        fillRow(m_ions, static_cast<int>(row), solution.ions[row]);
     }
     m_salts->setRowCount(static_cast<int>(solution.salts.size()));
     for (std::size_t row = 0; row < solution.salts.size(); ++row) {
-        fillRow(m_salts, static_cast<int>(row),
-                {solution.salts[row].formula, solution.salts[row].meanGamma});
+        fillRow(m_salts, static_cast<int>(row), solution.salts[row]);
     }
     QString notes = fromUtf8(solution.heading);
     for (const std::string& note : solution.notes) {
@@ -231,39 +234,55 @@ void SolutionWindow::compute() {
     }
     m_notes->setStyleSheet(QString());
     m_notes->setText(notes);
-    m_text = fromUtf8(solutionText(solution));
+    m_text = fromUtf8(solutionText(solution, equation()));
     m_copy->setEnabled(true);
     m_use->setEnabled(true);
 }
 
-void SolutionWindow::showError(const QString& message) {
+void SolutionWindow::showError(const QString& message, FaultyTerm faultyTerm) {
     m_notes->setStyleSheet(QStringLiteral("color: #b00020;"));
     m_notes->setText(message);
+    if (faultyTerm == FaultyTerm::selected) {
+        selectFaultyTerm();
+    }
+}
+
+void SolutionWindow::selectFaultyTerm() {
+    if (!m_faultyTerm) {
+        return;
+    }
+    const QByteArray text = m_composition->text().toUtf8();
+    const qsizetype start = utf16Offset(text, m_faultyTerm->start);
+    m_composition->setSelection(
+        static_cast<int>(start),
+        static_cast<int>(utf16Offset(text, m_faultyTerm->start + m_faultyTerm->length) - start));
 }
 
 void SolutionWindow::offerCompletion() {
     const QString text = m_composition->text();
     const qsizetype cursor = m_composition->cursorPosition();
-    const QString word = text.mid(wordStart(text, cursor), cursor - wordStart(text, cursor));
-    // Concentrations are no formulas, by the core's reading of a composition.
-    if (word.isEmpty() || beginsConcentration(word.toStdString(), m_separator())) {
+    const FormulaCompletion completion =
+        completeFormula(text.toStdString(), utf8Offset(text, cursor), m_separator());
+    if (completion.formulas.empty()) {
         m_completer->popup()->hide();
         return;
     }
-    m_completer->setCompletionPrefix(word);
-    const bool complete =
-        m_completer->completionCount() == 1 && m_completer->currentCompletion() == word;
-    if (m_completer->completionCount() == 0 || complete) {
-        m_completer->popup()->hide();
-        return;
+    QStringList formulas;
+    for (const std::string& formula : completion.formulas) {
+        formulas.append(fromUtf8(formula));
     }
+    static_cast<QStringListModel*>(m_completer->model())->setStringList(formulas);
+    const qsizetype start = utf16Offset(text.toUtf8(), completion.wordStart);
+    m_completer->setCompletionPrefix(text.mid(start, cursor - start));
     m_completer->complete();
 }
 
 void SolutionWindow::insertCompletion(const QString& formula) {
     const QString text = m_composition->text();
     const qsizetype cursor = m_composition->cursorPosition();
-    const qsizetype start = wordStart(text, cursor);
+    const qsizetype start = utf16Offset(
+        text.toUtf8(),
+        completeFormula(text.toStdString(), utf8Offset(text, cursor), m_separator()).wordStart);
     m_composition->setText(text.left(start) + formula + text.mid(cursor));
     m_composition->setCursorPosition(static_cast<int>(start + formula.size()));
 }

@@ -10,9 +10,11 @@
 // ionic strength into Ionic_Strength as if typed.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "calc/chem/solution.h"
+#include "calc/number/errors.h"
 #include "ui/ownedwindow.h"
 
 class QComboBox;
@@ -44,8 +46,14 @@ public:
 private:
     ActivityEquation equation() const;
     void equationChanged();
-    void compute();
-    void showError(const QString& message);
+    // What an error of the composition does to the composition box: a selection
+    // would take the next key typed, so the term at fault is selected only where
+    // the error came from elsewhere (the equation, the temperature, A or B).
+    enum class FaultyTerm { selected, leftAlone };
+    void compute(FaultyTerm faultyTerm = FaultyTerm::selected);
+    void showError(const QString& message, FaultyTerm faultyTerm);
+    // Selects the term the error shown names, in the composition box.
+    void selectFaultyTerm();
     void offerCompletion();
     void insertCompletion(const QString& formula);
     void copyClick();
@@ -68,7 +76,8 @@ private:
     QLabel* m_useNote;
     QPushButton* m_copy;
     QPushButton* m_use;
-    QString m_text;  // the tab-separated result that Copy takes
+    QString m_text;                        // the tab-separated result that Copy takes
+    std::optional<TextSpan> m_faultyTerm;  // of the composition error shown
 };
 
 }  // namespace ionetta::ui

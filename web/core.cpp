@@ -128,31 +128,25 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("title", &PlotData::title)
         .field("curveName", &PlotData::curveName);
 
-    register_vector<SolutionIon>("SolutionIonVector");
-    register_vector<SolutionSalt>("SolutionSaltVector");
-    value_object<SolutionIon>("SolutionIon")
-        .field("formula", &SolutionIon::formula)
-        .field("charge", &SolutionIon::charge)
-        .field("concentration", &SolutionIon::concentration)
-        .field("size", &SolutionIon::size)
-        .field("b", &SolutionIon::b)
-        .field("gamma", &SolutionIon::gamma)
-        .field("log10Gamma", &SolutionIon::log10Gamma);
-    value_object<SolutionSalt>("SolutionSalt")
-        .field("formula", &SolutionSalt::formula)
-        .field("meanGamma", &SolutionSalt::meanGamma);
-    value_object<Solution>("Solution")
-        .field("heading", &Solution::heading)
-        .field("ionicStrength", &Solution::ionicStrength)
-        .field("osmoticCoefficient", &Solution::osmoticCoefficient)
-        .field("waterActivity", &Solution::waterActivity)
-        .field("ions", &Solution::ions)
-        .field("salts", &Solution::salts)
-        .field("notes", &Solution::notes);
+    register_vector<std::vector<std::string>>("StringVectorVector");
+    value_object<SolutionCells>("SolutionCells")
+        .field("heading", &SolutionCells::heading)
+        .field("ionicStrength", &SolutionCells::ionicStrength)
+        .field("osmoticCoefficient", &SolutionCells::osmoticCoefficient)
+        .field("waterActivity", &SolutionCells::waterActivity)
+        .field("ions", &SolutionCells::ions)
+        .field("salts", &SolutionCells::salts)
+        .field("notes", &SolutionCells::notes);
     value_object<SolutionResult>("SolutionResult")
         .field("solution", &SolutionResult::solution)
         .field("text", &SolutionResult::text)
-        .field("error", &SolutionResult::error);
+        .field("prompt", &SolutionResult::prompt)
+        .field("error", &SolutionResult::error)
+        .field("errorStart", &SolutionResult::errorStart)
+        .field("errorLength", &SolutionResult::errorLength);
+    value_object<FormulaCompletion>("FormulaCompletion")
+        .field("wordStart", &FormulaCompletion::wordStart)
+        .field("formulas", &FormulaCompletion::formulas);
 
     class_<Calculator>("Calculator")
         .constructor<std::string>()

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/chem/solution.h"
+#include "calc/chem/composition.h"
 #include "calc/chem/water.h"
 #include "calc/number/extended.h"
 

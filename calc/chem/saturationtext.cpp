@@ -2,6 +2,7 @@
 #include "calc/chem/saturationtext.h"
 
 #include "calc/chem/solution.h"
+#include "calc/chem/solutiontext.h"
 #include "calc/number/fixedtext.h"
 #include "calc/number/numberwriting.h"
 
@@ -49,7 +50,8 @@ std::vector<PitzerIon> pitzerIonsOf(std::string_view composition, char separator
         return ions;
     }
     for (const IonAmount& amount :
-         readComposition(composition, separator, ActivityEquation::pitzer).ions) {
+         readComposition(composition, separator, equationInfo(ActivityEquation::pitzer).unit)
+             .ions) {
         ions.push_back({amount.ion, amount.concentration});
     }
     return ions;

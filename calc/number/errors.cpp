@@ -95,6 +95,9 @@ UnknownMineralError::UnknownMineralError(std::string_view text,
 
 CompositionError::CompositionError(const std::string& message) : Error(message) {}
 
+CompositionError::CompositionError(const std::string& message, TextSpan term)
+    : Error(message), m_term(term) {}
+
 IonTableError::IonTableError(std::size_t line, const std::string& reason)
     : Error("The ion table is damaged at line " + std::to_string(line) + ": " + reason) {}
 

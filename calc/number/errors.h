@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,12 +78,27 @@ public:
     UnknownMineralError(std::string_view text, const std::vector<std::string>& closest);
 };
 
+// Where a part of a user's text lies, in bytes of its UTF-8.
+struct TextSpan {
+    std::size_t start;
+    std::size_t length;
+};
+
 // A composition that cannot be read: an unreadable or negative concentration, a
 // formula that is no ion of the table nor a salt of two of them, an ion an equation
-// has no data for. The message names the term.
+// has no data for. The message names the term; where the composition holds it, the
+// error also knows where, so that a window can select it.
 class CompositionError : public Error {
 public:
     explicit CompositionError(const std::string& message);
+    CompositionError(const std::string& message, TextSpan term);
+
+    // The term the message names, in the composition's text; none where the
+    // message names no one term (an empty composition, a formula read alone).
+    const std::optional<TextSpan>& term() const noexcept { return m_term; }
+
+private:
+    std::optional<TextSpan> m_term;
 };
 
 // A line of the compiled-in ion table that does not hold what the table promises.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/chem/solution.h"
 #include "calc/number/errors.h"
 
 namespace ionetta {
@@ -38,7 +39,8 @@ Extended scriptWaterDensity(Extended celsius) {
 }
 
 std::vector<SaltConcentration> saltsOf(const std::string& composition) {
-    return densitySalts(readComposition(composition, '.', ActivityEquation::pitzer));
+    return densitySalts(
+        readComposition(composition, '.', equationInfo(ActivityEquation::pitzer).unit));
 }
 
 SolutionDensity density(const std::string& composition, ConcentrationScale scale, double celsius) {

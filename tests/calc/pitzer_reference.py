@@ -10,7 +10,8 @@
 #    the higher-order electrostatic terms;
 #  - A^phi from Kell's density and Bradley and Pitzer's dielectric constant, and every
 #    parameter at the temperature by the data file's formula, read from data/pitzer.tsv.
-# Prints the C++ table rows; a value whose fifth decimal lies near a tie is marked.
+# Writes tests/calc/pitzer-cases.tsv to standard output; a row with a value whose
+# fifth decimal lies near a tie is marked.
 import math
 import os
 
@@ -233,18 +234,32 @@ def four_decimals(x):
     return f"{round(scaled) / 10000:.4f}", near_tie
 
 
+def shortest(fixed):
+    """A rounded value as the program writes a number: no trailing zeros."""
+    return fixed.rstrip("0").rstrip(".") if "." in fixed else fixed
+
+
 def row(*cells, ties=()):
-    mark = " // NEAR TIE" if any(ties) else ""
-    print("{" + ", ".join(cells) + "}," + mark)
+    if any(ties):
+        print("# the next row lies near a tie in its fifth decimal")
+    print("\t".join(cells))
 
 
 if __name__ == "__main__":
-    print(f"// A-phi at 0, 25, 60, 100 degrees: " +
-          ", ".join(f"{a_phi(t):.6f}" for t in (0, 25, 60, 100)))
-    print("// x, J(x), J'(x)")
+    print("# SPDX-License-Identifier: GPL-3.0-or-later")
+    print("# The expected values of tests/calc/pitzer_test.cpp, computed apart from the program")
+    print("# by tests/calc/pitzer_reference.py, which writes this file:")
+    print("#   python3 tests/calc/pitzer_reference.py > tests/calc/pitzer-cases.tsv")
+    print("# Rows by their first field, tab-separated:")
+    print("#   aphi     degrees Celsius, A-phi")
+    print("#   j        x, J(x), J'(x)")
+    print("#   salt     composition, degrees Celsius, mean gamma, phi, a_w")
+    print("#   mixture  composition, degrees Celsius, with or without the higher-order")
+    print("#            electrostatic terms, gamma of each ion in order, phi, a_w")
+    for t in (0, 25, 60, 100):
+        row("aphi", str(t), f"{a_phi(t):.6f}")
     for x in ("1e-6", "1e-3", "0.05", "0.5", "1", "2", "5", "20", "80"):
-        print(f"{{{x}, {j_of(float(x)):.15e}, {j_prime_of(float(x)):.15e}}},")
-    print("// composition, t, mean gamma, phi, a_w")
+        row("j", x, f"{j_of(float(x)):.15e}", f"{j_prime_of(float(x)):.15e}")
     for salt, cation, nc, anion, na, m, t in (
             ("NaCl", "Na+", 1, "Cl-", 1, "0.1", 25), ("NaCl", "Na+", 1, "Cl-", 1, "1", 25),
             ("NaCl", "Na+", 1, "Cl-", 1, "6", 25), ("NaCl", "Na+", 1, "Cl-", 1, "1", 0),
@@ -255,8 +270,8 @@ if __name__ == "__main__":
             ("MgSO4", "Mg+2", 1, "SO4-2", 1, "0.5", 25), ("MgSO4", "Mg+2", 1, "SO4-2", 1, "1", 0)):
         g, phi, aw = single_salt(cation, nc, anion, na, float(m), t)
         (gt, t1), (pt, t2), (at_, t3) = four_decimals(g), four_decimals(phi), four_decimals(aw)
-        row(f'"{m} {salt}"', str(t), f'"{gt}"', f'"{pt}"', f'"{at_}"', ties=(t1, t2, t3))
-    print("// composition, t, higher-order terms, gamma of each ion in order, phi, a_w")
+        # The mean gamma as the window writes it; phi and a_w in fixed notation.
+        row("salt", f"{m} {salt}", str(t), shortest(gt), pt, at_, ties=(t1, t2, t3))
     for text, molal, t in (
             ("3 NaCl 1 CaCl2", {"Na+": 3.0, "Cl-": 5.0, "Ca+2": 1.0}, 25),
             ("0.5 Na2SO4 0.5 NaCl", {"Na+": 1.5, "SO4-2": 0.5, "Cl-": 0.5}, 60),
@@ -266,5 +281,5 @@ if __name__ == "__main__":
             gammas, phi, aw = mixture(molal, t, higher)
             texts = [four_decimals(g) for g in gammas.values()] + [four_decimals(phi),
                                                                    four_decimals(aw)]
-            row(f'"{text}"', str(t), "true" if higher else "false",
-                '{' + ", ".join(f'"{v}"' for v, _ in texts) + '}', ties=[n for _, n in texts])
+            row("mixture", text, str(t), "with" if higher else "without",
+                *[v for v, _ in texts], ties=[n for _, n in texts])

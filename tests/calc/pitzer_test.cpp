@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,27 +16,52 @@
 namespace ionetta {
 namespace {
 
-Solution pitzer(const std::string& composition, const std::string& temperature = "25",
-                char separator = '.') {
+// The texts the window and the command line show.
+SolutionCells pitzer(const std::string& composition, const std::string& temperature = "25",
+                     char separator = '.') {
     SolutionInput input{composition, ActivityEquation::pitzer, "", "", separator};
     input.temperature = temperature;
-    return computeSolution(input);
+    return solutionCells(computeSolution(input));
 }
 
-// The expected values below are printed by tests/calc/pitzer_reference.py, which
-// computes them apart from the program.
+// The expected values: the rows of one kind of tests/calc/pitzer-cases.tsv, which
+// tests/calc/pitzer_reference.py writes, computing them apart from the program; each
+// row's fields after the kind.
+std::vector<std::vector<std::string>> referenceCases(const std::string& kind) {
+    std::ifstream file(IONETTA_SOURCE_DIR "/tests/calc/pitzer-cases.tsv");
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(file, line)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string field; std::getline(cells, field, '\t');) {
+            fields.push_back(field);
+        }
+        if (!fields.empty() && fields[0] == kind) {
+            rows.emplace_back(fields.begin() + 1, fields.end());
+        }
+    }
+    if (rows.empty()) {
+        ADD_FAILURE() << "no " << kind << " rows in tests/calc/pitzer-cases.tsv";
+    }
+    return rows;
+}
+
+// A number of the file, read apart from the program's own reading.
+double number(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+    return value;
+}
 
 TEST(Pitzer, OsmoticSlopeOfWater) {
     // Kell's density and Bradley and Pitzer's dielectric constant.
-    struct Case {
-        double celsius;
-        double expected;
-    };
-    const Case cases[] = {{0, 0.376717}, {25, 0.391447}, {60, 0.418984}, {100, 0.460563}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.celsius);
+    for (const auto& c : referenceCases("aphi")) {
+        ASSERT_EQ(c.size(), 2u);
+        SCOPED_TRACE(c[0]);
         useProgramEnvironment();
-        EXPECT_NEAR(osmoticSlope(c.celsius).toDouble(), c.expected, 5e-7);
+        EXPECT_NEAR(osmoticSlope(number(c[0])).toDouble(), number(c[1]), 5e-7);
     }
 }
 
@@ -43,28 +69,13 @@ TEST(Pitzer, JAndItsDerivativeAgreeWithTheIntegralOfTheDefinition) {
     // J by Gauss-Legendre integration in y and J' by a Richardson difference of it,
     // over the x that solutions reach, 6 z z' A^phi sqrt(I), and beyond: far closer than
     // the 10^-6 the equations need.
-    struct Case {
-        double x;
-        double j;
-        double derivative;
-    };
-    const Case cases[] = {
-        {1e-6, 2.232635730156439e-12, 4.298606978812158e-06},
-        {1e-3, 1.082541677264502e-06, 1.999451546827796e-03},
-        {0.05, 1.144264371772234e-03, 3.847521740141131e-02},
-        {0.5, 4.350813778959393e-02, 1.271497774174973e-01},
-        {1, 1.164372170644622e-01, 1.605269530808001e-01},
-        {2, 2.941607828045391e-01, 1.906055182032939e-01},
-        {5, 9.203538788881115e-01, 2.202490852014009e-01},
-        {20, 4.454533383977887e+00, 2.423130663567075e-01},
-        {80, 1.926387599838331e+01, 2.485376857011135e-01},
-    };
     useProgramEnvironment();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.x);
-        const ElectrostaticJ j = electrostaticJ(Extended(c.x));
-        EXPECT_NEAR(j.j.toDouble() / c.j, 1, 1e-10);
-        EXPECT_NEAR(j.derivative.toDouble() / c.derivative, 1, 1e-9);
+    for (const auto& c : referenceCases("j")) {
+        ASSERT_EQ(c.size(), 3u);
+        SCOPED_TRACE(c[0]);
+        const ElectrostaticJ j = electrostaticJ(Extended(number(c[0])));
+        EXPECT_NEAR(j.j.toDouble() / number(c[1]), 1, 1e-10);
+        EXPECT_NEAR(j.derivative.toDouble() / number(c[2]), 1, 1e-9);
     }
     const ElectrostaticJ zero = electrostaticJ(Extended(0));
     EXPECT_EQ(zero.j.toDouble(), 0);
@@ -117,74 +128,36 @@ TEST(Pitzer, JByItsSeriesIsTheIntegralToTwelveDigitsForEveryX) {
 
 TEST(Pitzer, SingleSaltsOfEachChargeTypeAtTemperatures) {
     // gamma+- and phi by the single-electrolyte forms, a_w from phi.
-    struct Case {
-        const char* composition;
-        int celsius;
-        const char* meanGamma;
-        const char* phi;
-        const char* waterActivity;
-    };
-    const Case cases[] = {
-        {"0.1 NaCl", 25, "0.7777", "0.9325", "0.9966"},
-        {"1 NaCl", 25, "0.6572", "0.9364", "0.9668"},
-        {"6 NaCl", 25, "0.9909", "1.2743", "0.7592"},
-        {"1 NaCl", 0, "0.6354", "0.9165", "0.9675"},
-        {"1 NaCl", 60, "0.653", "0.9420", "0.9666"},
-        {"1 NaCl", 100, "0.6215", "0.9324", "0.9670"},
-        {"2 KCl", 25, "0.5738", "0.9134", "0.9363"},
-        {"1 CaCl2", 25, "0.4986", "1.0483", "0.9449"},
-        {"0.5 CaCl2", 60, "0.411", "0.8957", "0.9761"},
-        {"1 Na2SO4", 25, "0.2014", "0.6423", "0.9659"},
-        {"0.5 Na2SO4", 100, "0.239", "0.6831", "0.9817"},
-        {"0.5 MgSO4", 25, "0.0773", "0.5254", "0.9906"},
-        {"1 MgSO4", 0, "0.0585", "0.5226", "0.9813"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.composition) + " at " + std::to_string(c.celsius));
-        const Solution solution = pitzer(c.composition, std::to_string(c.celsius));
+    for (const auto& c : referenceCases("salt")) {
+        ASSERT_EQ(c.size(), 5u);
+        SCOPED_TRACE(c[0] + " at " + c[1]);
+        const SolutionCells solution = pitzer(c[0], c[1]);
         ASSERT_EQ(solution.salts.size(), 1u);
-        EXPECT_EQ(solution.salts[0].meanGamma, c.meanGamma);
-        EXPECT_EQ(solution.osmoticCoefficient, c.phi);
-        EXPECT_EQ(solution.waterActivity, c.waterActivity);
+        EXPECT_EQ(solution.salts[0][1], c[2]);
+        EXPECT_EQ(solution.osmoticCoefficient, c[3]);
+        EXPECT_EQ(solution.waterActivity, c[4]);
     }
 }
 
 TEST(Pitzer, MixturesWithAndWithoutTheHigherOrderElectrostaticTerms) {
     // The ions in the order of the composition; leaving E-theta out moves gamma of
     // Na+ in 3 NaCl + 1 CaCl2 by about 10 %, as the parameters were not fitted so.
-    struct Case {
-        const char* composition;
-        int celsius;
-        UnsymmetricalMixing mixing;
-        std::vector<const char*> gammas;  // each ion's, then phi and a_w
-    };
-    const auto with = UnsymmetricalMixing::withHigherOrderTerms;
-    const auto without = UnsymmetricalMixing::thetaAlone;
-    const Case cases[] = {
-        {"3 NaCl 1 CaCl2", 25, with, {"0.7749", "1.2090", "0.5187", "1.3150", "0.8080"}},
-        {"3 NaCl 1 CaCl2", 25, without, {"0.8607", "1.1912", "0.7003", "1.3352", "0.8053"}},
-        {"0.5 Na2SO4 0.5 NaCl", 60, with, {"0.5862", "0.0446", "0.5436", "0.7922", "0.9649"}},
-        {"0.5 Na2SO4 0.5 NaCl", 60, without, {"0.5823", "0.0485", "0.6029", "0.8035", "0.9645"}},
-        {"0.5 MgCl2 0.2 KCl 0.1 Na2SO4",
-         0,
-         with,
-         {"0.1611", "0.8436", "0.4315", "0.5126", "0.0663", "0.9389", "0.9635"}},
-        {"0.5 MgCl2 0.2 KCl 0.1 Na2SO4",
-         0,
-         without,
-         {"0.1691", "0.8539", "0.4727", "0.5616", "0.0815", "0.9536", "0.9629"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.composition) +
-                     (c.mixing == with ? " with E-theta" : " without E-theta"));
+    for (const auto& c : referenceCases("mixture")) {
+        ASSERT_GT(c.size(), 5u);
+        ASSERT_TRUE(c[2] == "with" || c[2] == "without");
+        const UnsymmetricalMixing mixing = c[2] == "with"
+                                               ? UnsymmetricalMixing::withHigherOrderTerms
+                                               : UnsymmetricalMixing::thetaAlone;
+        SCOPED_TRACE(c[0] + " " + c[2] + " E-theta at " + c[1]);
+        const std::vector<std::string> gammas(c.begin() + 3, c.end());
         useProgramEnvironment();
-        const Composition composition = readComposition(c.composition, '.');
+        const Composition composition = readComposition(c[0], '.');
         std::vector<PitzerIon> ions;
         for (const IonAmount& amount : composition.ions) {
             ions.push_back({amount.ion, amount.concentration});
         }
-        const PitzerResult result = pitzerSolution(ions, c.celsius, c.mixing);
-        ASSERT_EQ(result.lnGamma.size() + 2, c.gammas.size());
+        const PitzerResult result = pitzerSolution(ions, number(c[1]), mixing);
+        ASSERT_EQ(result.lnGamma.size() + 2, gammas.size());
         std::vector<double> values;
         for (const Extended& lnGamma : result.lnGamma) {
             values.push_back(exp(lnGamma).toDouble());
@@ -193,23 +166,23 @@ TEST(Pitzer, MixturesWithAndWithoutTheHigherOrderElectrostaticTerms) {
         values.push_back(result.waterActivity.toDouble());
         for (std::size_t i = 0; i < values.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_NEAR(values[i], readNumberText(c.gammas[i], '.'), 0.5e-4 + 1e-9);
+            EXPECT_NEAR(values[i], readNumberText(gammas[i], '.'), 0.5e-4 + 1e-9);
         }
     }
     // What the window and the command line show is the first of these.
-    const Solution brine = pitzer("3 NaCl 1 CaCl2");
-    EXPECT_EQ(brine.ions[0].gamma, "0.7749");
+    const SolutionCells brine = pitzer("3 NaCl 1 CaCl2");
+    EXPECT_EQ(brine.ions[0][5], "0.7749");
 }
 
 TEST(Pitzer, NoIonsInSolutionGiveTheLimits) {
-    const Solution solution = pitzer("0 NaCl + 0 CaCl2");
+    const SolutionCells solution = pitzer("0 NaCl + 0 CaCl2");
     EXPECT_EQ(solution.ionicStrength, "0.00000000");
     EXPECT_EQ(solution.osmoticCoefficient, "1.0000");
     EXPECT_EQ(solution.waterActivity, "1.0000");
-    for (const SolutionIon& ion : solution.ions) {
-        SCOPED_TRACE(ion.formula);
-        EXPECT_EQ(ion.gamma, "1");
-        EXPECT_EQ(ion.log10Gamma, "0");
+    for (const auto& ion : solution.ions) {
+        SCOPED_TRACE(ion[0]);
+        EXPECT_EQ(ion[5], "1");
+        EXPECT_EQ(ion[6], "0");
     }
 }
 
@@ -300,7 +273,7 @@ TEST(Pitzer, TheUnitOfEveryTextFollowsTheEquation) {
               std::string::npos);
     EXPECT_NE(compositionHelp(ActivityEquation::extendedDebyeHuckel).find("in mol/L,"),
               std::string::npos);
-    const std::string text = solutionText(pitzer("1 NaCl"));
+    const std::string text = solutionText(pitzer("1 NaCl"), ActivityEquation::pitzer);
     EXPECT_NE(text.find("\nion\tz\tmol/kg\tsize\tb\tgamma\tlog10 gamma\n"), std::string::npos);
     EXPECT_NE(text.find("concentrations in mol/kg of water"), std::string::npos);
 }
@@ -321,7 +294,7 @@ TEST(Pitzer, SodiumChlorideAgreesWithHamerAndWu) {
         fields >> molality >> measured;
         SCOPED_TRACE(molality);
         const double m = readNumberText(molality, '.');
-        const double computed = readNumberText(pitzer(molality + " NaCl").salts[0].meanGamma, '.');
+        const double computed = readNumberText(pitzer(molality + " NaCl").salts[0][1], '.');
         // Within 0.5 % to 5.5 mol/kg, 1 % beyond.
         const double tolerance = (m <= 5.5 ? 0.005 : 0.01) * measured;
         EXPECT_NEAR(computed, measured, tolerance);

@@ -33,6 +33,7 @@ private slots:
     void equationsAndRangeNotes_data();
     void equationsAndRangeNotes();
     void errorsShowInTheWindow();
+    void compositionErrorsSelectTheirTerm();
     void everyUnitTextFollowsTheEquation_data();
     void everyUnitTextFollowsTheEquation();
     void pitzerShowsPhiAndWaterActivityAtTheTemperature();
@@ -191,6 +192,30 @@ void SolutionWindowTest::errorsShowInTheWindow() {
     typeComposition(window, QStringLiteral("0.01 NaCl"));
     QCOMPARE(child<QLabel>(window, "notes")->text(),
              QStringLiteral("'abc' is not a valid number."));
+}
+
+// A composition error selects the term it names where a selection takes no key being
+// typed: on Return, and when the error comes from the equation chosen. The middle
+// dot is one character of the box and two bytes of the core's text.
+void SolutionWindowTest::compositionErrorsSelectTheirTerm() {
+    QWidget* window = openSolution();
+    auto* box = child<QLineEdit>(window, "composition");
+    typeComposition(window, QStringLiteral("0.01 NaCl 0.01 Xyz"));
+    QCOMPARE(box->text(), QStringLiteral("0.01 NaCl 0.01 Xyz"));
+    QVERIFY(!box->hasSelectedText());
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->selectedText(), QStringLiteral("0.01 Xyz"));
+    QCOMPARE(box->selectionStart(), 10);
+
+    typeComposition(window, QStringLiteral("0.01 KCl\u00b7MgCl2\u00b76H2O 0.02 RbCl"));
+    QCOMPARE(box->text(), QStringLiteral("0.01 KCl\u00b7MgCl2\u00b76H2O 0.02 RbCl"));
+    QVERIFY(!box->hasSelectedText());
+    auto* choice = child<QComboBox>(window, "equation");
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Truesdell-Jones equation")));
+    const QString notes = child<QLabel>(window, "notes")->text();
+    QVERIFY2(notes.contains(QStringLiteral("Rb+ (rubidium)")), qPrintable(notes));
+    QCOMPARE(box->selectedText(), QStringLiteral("0.02 RbCl"));
+    QCOMPARE(box->selectionStart(), 20);
 }
 
 void SolutionWindowTest::everyUnitTextFollowsTheEquation_data() {

@@ -428,6 +428,38 @@ for (const engine of engines) {
       await page.click("#SolutionWindow .close");
     });
 
+    test("a composition error selects its term where that takes no key being typed: on Enter, and when the equation brings it", async () => {
+      await page.reload();
+      await page.click("#Ionic_Strength", { button: "right" });
+      await page.waitForSelector("#fromSolution");
+      await page.click("#fromSolution");
+      await page.waitForSelector("#SolutionWindow[open]");
+      const selection = () =>
+        page.evaluate(() => {
+          const box = document.querySelector("#composition");
+          return [box.value, box.selectionStart, box.selectionEnd];
+        });
+      await page.typeInto("composition", "0.01 NaCl 0.01 Xyz");
+      await page.waitFor(() => document.querySelector("#notes").textContent.startsWith("the term '0.01 Xyz'"));
+      assert.deepEqual(await selection(), ["0.01 NaCl 0.01 Xyz", 18, 18]);
+      await page.press("Enter");
+      assert.deepEqual(await selection(), ["0.01 NaCl 0.01 Xyz", 10, 18]);
+      // The middle dot is one unit of the page's text and two bytes of the core's;
+      // WebKitWebDriver types only a keyboard's characters, and there the double salt
+      // is written with the other separator, ".".
+      const dot = page.engine === "webkit" ? "." : "\u00b7";
+      const composition = `0.01 KCl${dot}MgCl2${dot}6H2O 0.02 RbCl`;
+      await page.typeInto("composition", composition);
+      await page.waitFor(() => document.querySelector("#ionicStrength").value !== "");
+      await page.press("Tab");
+      assert.equal(await page.activeId(), "equation");
+      await page.type("T");
+      await page.waitFor(() => document.querySelector("#notes").textContent.includes("Rb+ (rubidium)"));
+      assert.deepEqual(await selection(), [composition, 20, 29]);
+      await page.screenshot(join(screenshots, `${engine}-solution-error.png`));
+      await page.click("#SolutionWindow .close");
+    });
+
     test("the ion and water menus set their two fields as ionetta-cli reads them", async () => {
       await page.reload();
       await page.click("#zvalue", { button: "right" });

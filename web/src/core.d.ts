@@ -136,35 +136,31 @@ interface CorePlotData {
   curveName: string;
 }
 
-interface CoreSolutionIon {
-  formula: string;
-  charge: string;
-  concentration: string;
-  size: string;
-  b: string;
-  gamma: string;
-  log10Gamma: string;
-}
-
-interface CoreSolutionSalt {
-  formula: string;
-  meanGamma: string;
-}
-
-interface CoreSolution {
+// A solution's texts, every cell as the windows show it (calc/chem/solutiontext).
+interface CoreSolutionCells {
   heading: string;
   ionicStrength: string;
   osmoticCoefficient: string; // empty but for Pitzer's equations
   waterActivity: string;
-  ions: CoreVector<CoreSolutionIon>;
-  salts: CoreVector<CoreSolutionSalt>;
+  ions: CoreVector<CoreVector<string>>; // rows of cells in the order of the ion columns
+  salts: CoreVector<CoreVector<string>>;
   notes: CoreVector<string>;
 }
 
 interface CoreSolutionResult {
-  solution: CoreSolution;
+  solution: CoreSolutionCells;
   text: string; // what Copy copies
+  prompt: string; // while the composition holds no term
   error: string;
+  errorStart: number; // in bytes of UTF-8; -1 for none
+  errorLength: number;
+}
+
+// The formulas that complete the word ending the text before the cursor, and where
+// that word starts, in bytes of UTF-8.
+interface CoreFormulaCompletion {
+  wordStart: number;
+  formulas: CoreVector<string>;
 }
 
 interface CoreCalculator {
@@ -208,7 +204,7 @@ interface CoreModule {
     separator: string,
   ): CoreSolutionResult;
   equations(): CoreVector<CoreEquationTexts>;
-  formulasFor(word: string, separator: string): CoreVector<string>;
+  formulasFor(beforeCursor: string, separator: string): CoreFormulaCompletion;
   solutionTexts(separator: string): CoreSolutionTexts;
   waterTexts(celsius: number, separator: string): CoreWaterTexts;
   waterTextsAt(temperature: string, separator: string): CoreWaterTexts;

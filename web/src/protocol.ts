@@ -17,11 +17,22 @@ export interface SolutionResult {
   ionicStrength: string;
   osmoticCoefficient: string; // φ and a_w: Pitzer's equations only
   waterActivity: string;
-  ions: string[][]; // formula, z, mol/L, size, b, γ, log₁₀ γ
-  salts: string[][]; // salt, mean γ±
+  ions: string[][]; // under the equation's ionColumns
+  salts: string[][]; // under saltColumns
   notes: string[];
   text: string; // what Copy copies
+  prompt: string; // in place of the notes while the composition holds no term
   error: string;
+  // The term the error names, in UTF-16 units of the composition; -1 for none.
+  errorStart: number;
+  errorLength: number;
+}
+
+// The formulas that complete the word ending the text before the cursor, and where
+// that word starts, in UTF-16 units.
+export interface FormulaCompletion {
+  wordStart: number;
+  formulas: string[];
 }
 
 export type SolutionTexts = Listed<CoreSolutionTexts>;
@@ -65,6 +76,7 @@ export type Request =
   | { kind: "water"; temperature: string; celsius?: undefined }
   | { kind: "plotAvailable" }
   | { kind: "solution"; composition: string; equation: string; temperature: string; texts: Texts }
+  // word: the composition up to the cursor, whose last word the core finds.
   | { kind: "formulas"; word: string };
 
 export type Reply =
@@ -101,7 +113,7 @@ export type Reply =
   | { kind: "water"; a: string; b: string; error: string }
   | { kind: "plotAvailable"; available: boolean }
   | { kind: "solution"; result: SolutionResult }
-  | { kind: "formulas"; formulas: string[] }
+  | { kind: "formulas"; formulas: FormulaCompletion }
   // A request that failed outside the core's commands, with the error box's text.
   | { kind: "failed"; request: Request["kind"]; error: string };
 

@@ -6,13 +6,13 @@
 // names the unit follows the chosen equation, as the core forms it. "Use this ionic
 // strength" puts the ionic strength into Ionic_Strength as if typed.
 
-import type { EquationTexts, SolutionResult, SolutionTexts } from "./protocol";
+import type { EquationTexts, FormulaCompletion, SolutionResult, SolutionTexts } from "./protocol";
 import { FloatingWindow } from "./textwindow";
 
 export interface SolutionHost {
   equations: EquationTexts[];
-  // The core's formulas that complete the word being typed.
-  formulasFor(word: string, answer: (formulas: string[]) => void): void;
+  // The core's formulas that complete the word that ends the text before the cursor.
+  formulasFor(beforeCursor: string, answer: (completion: FormulaCompletion) => void): void;
   texts: SolutionTexts;
   compute(composition: string, equation: string, temperature: string, answer: (result: SolutionResult) => void): void;
   copy(text: string): void;
@@ -36,6 +36,7 @@ export class SolutionWindow extends FloatingWindow {
   private readonly useButton: HTMLButtonElement;
   private readonly completions: HTMLDataListElement;
   private text = "";
+  private faultyTerm: [number, number] | null = null; // of the composition error shown
   private asked = 0;
   private formulasAsked = 0;
 
@@ -87,7 +88,14 @@ export class SolutionWindow extends FloatingWindow {
     this.client.append(this.notes, this.useNote, buttons);
     this.composition.addEventListener("input", () => {
       this.offerFormulas();
-      this.compute();
+      // A selection would take the next key typed: the term at fault is selected only
+      // where the error came from elsewhere (the equation, the temperature, A or B).
+      this.compute(false);
+    });
+    this.composition.addEventListener("keydown", (event) => {
+      if (event.key === "Enter") {
+        this.selectFaultyTerm();
+      }
     });
     this.equation.addEventListener("change", () => this.equationChanged());
     this.temperature.addEventListener("input", () => this.compute());
@@ -128,17 +136,16 @@ export class SolutionWindow extends FloatingWindow {
   private offerFormulas(): void {
     const text = this.composition.value;
     const cursor = this.composition.selectionEnd ?? text.length;
-    const start = wordStart(text, cursor);
     const asked = ++this.formulasAsked;
-    this.host.formulasFor(text.slice(start, cursor), (formulas) => {
+    this.host.formulasFor(text.slice(0, cursor), ({ wordStart, formulas }) => {
       if (asked === this.formulasAsked) {
-        const options = formulas.map((formula) => new Option(formula, text.slice(0, start) + formula + text.slice(cursor)));
+        const options = formulas.map((formula) => new Option(formula, text.slice(0, wordStart) + formula + text.slice(cursor)));
         this.completions.replaceChildren(...options);
       }
     });
   }
 
-  private compute(): void {
+  private compute(selectsFaultyTerm = true): void {
     const asked = ++this.asked;
     this.show({
       heading: "",
@@ -149,31 +156,40 @@ export class SolutionWindow extends FloatingWindow {
       salts: [],
       notes: [],
       text: "",
+      prompt: "",
       error: "",
+      errorStart: -1,
+      errorLength: 0,
     });
-    if (this.composition.value.trim() === "") {
-      this.notes.textContent = this.host.texts.prompt;
-      return;
-    }
     this.host.compute(this.composition.value, this.equation.value, this.temperature.value, (result) => {
       if (asked === this.asked) {
-        this.show(result);
+        this.show(result, selectsFaultyTerm);
       }
     });
   }
 
-  private show(result: SolutionResult): void {
+  private show(result: SolutionResult, selectsFaultyTerm = false): void {
     this.ionicStrength.value = result.ionicStrength;
     this.osmoticCoefficient.value = result.osmoticCoefficient;
     this.waterActivity.value = result.waterActivity;
     fillRows(this.ions, result.ions);
     fillRows(this.salts, result.salts);
     this.notes.classList.toggle("error", result.error !== "");
-    this.notes.textContent = result.error || [result.heading, ...result.notes].join("\n");
+    this.notes.textContent = result.error || result.prompt || [result.heading, ...result.notes].join("\n");
     this.text = result.text;
     const computed = result.error === "" && result.ionicStrength !== "";
     this.copyButton.disabled = !computed;
     this.useButton.disabled = !computed;
+    this.faultyTerm = result.errorStart < 0 ? null : [result.errorStart, result.errorStart + result.errorLength];
+    if (selectsFaultyTerm) {
+      this.selectFaultyTerm();
+    }
+  }
+
+  private selectFaultyTerm(): void {
+    if (this.faultyTerm !== null) {
+      this.composition.setSelectionRange(...this.faultyTerm);
+    }
   }
 
   private addRow<T extends HTMLElement>(form: HTMLElement, caption: string, control: T, id: string): T {
@@ -228,13 +244,4 @@ function button(id: string, caption: string, action: () => void): HTMLButtonElem
   element.textContent = caption;
   element.addEventListener("click", action);
   return element;
-}
-
-// The word the cursor ends: what completion offers formulas for.
-function wordStart(text: string, cursor: number): number {
-  let start = cursor;
-  while (start > 0 && !/\s/.test(text[start - 1])) {
-    --start;
-  }
-  return start;
 }

@@ -8,6 +8,7 @@ import type {
   CellBlock,
   EquationTexts,
   Failure,
+  FormulaCompletion,
   FromWorker,
   Reply,
   Request,
@@ -269,28 +270,46 @@ function equationList(): EquationTexts[] {
   return vectorToArray(core.equations()).map((texts) => ({ ...texts, ionColumns: vectorToArray(texts.ionColumns) }));
 }
 
+// The core counts offsets into a text in bytes of its UTF-8, the page in UTF-16
+// units: the one conversion, for the term of an error and the word being completed.
+// A lone surrogate crosses the binding as U+FFFD, three bytes.
+function utf16Offset(text: string, utf8Offset: number): number {
+  let bytes = 0;
+  let units = 0;
+  for (const character of text) {
+    if (bytes >= utf8Offset) {
+      break;
+    }
+    const point = character.codePointAt(0) ?? 0;
+    bytes += point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+    units += character.length;
+  }
+  return units;
+}
+
 function solution(composition: string, equation: string, temperature: string, texts: Texts): SolutionResult {
   const found = core.solution(composition, equation, texts.ParamA, texts.ParamB, temperature, calculator.separator());
   const result = found.solution;
+  const errorStart = found.errorStart < 0 ? -1 : utf16Offset(composition, found.errorStart);
   return {
     heading: result.heading,
     ionicStrength: result.ionicStrength,
     osmoticCoefficient: result.osmoticCoefficient,
     waterActivity: result.waterActivity,
-    ions: vectorToArray(result.ions).map((ion) => [
-      ion.formula,
-      ion.charge,
-      ion.concentration,
-      ion.size,
-      ion.b,
-      ion.gamma,
-      ion.log10Gamma,
-    ]),
-    salts: vectorToArray(result.salts).map((salt) => [salt.formula, salt.meanGamma]),
+    ions: vectorToArray(result.ions).map((row) => vectorToArray(row)),
+    salts: vectorToArray(result.salts).map((row) => vectorToArray(row)),
     notes: vectorToArray(result.notes),
     text: found.text,
+    prompt: found.prompt,
     error: found.error,
+    errorStart,
+    errorLength: errorStart < 0 ? 0 : utf16Offset(composition, found.errorStart + found.errorLength) - errorStart,
   };
+}
+
+function formulasFor(beforeCursor: string): FormulaCompletion {
+  const completion = core.formulasFor(beforeCursor, calculator.separator());
+  return { wordStart: utf16Offset(beforeCursor, completion.wordStart), formulas: vectorToArray(completion.formulas) };
 }
 
 async function handle(request: Request): Promise<void> {
@@ -362,7 +381,7 @@ async function handle(request: Request): Promise<void> {
       post({ kind: "solution", result: solution(request.composition, request.equation, request.temperature, request.texts) });
       return;
     case "formulas":
-      post({ kind: "formulas", formulas: vectorToArray(core.formulasFor(request.word, calculator.separator())) });
+      post({ kind: "formulas", formulas: formulasFor(request.word) });
       return;
     case "cancel":
       return;
