@@ -78,13 +78,13 @@ async function lookAtMenus(page, looker) {
     await openFieldMenu(page, field);
     await looker.look(`${field} menu`, "#FieldMenu");
     await page.press("ArrowRight");
-    await page.waitFor(() => document.querySelector("#FieldMenu-sub .item:focus") !== null);
+    await page.waitFor(() => document.activeElement?.closest(".menu")?.id === "FieldMenu-sub");
     await looker.look(`${field} ion charges`, "#FieldMenu-sub");
     const groups = await itemTexts(page, "#FieldMenu-sub .item");
     for (const [index, group] of groups.entries()) {
-      assert.equal(await page.text("#FieldMenu-sub .item:focus"), group);
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), group);
       await page.press("ArrowRight");
-      await page.waitFor(() => document.querySelector("#FieldMenu-sub-sub .item:focus") !== null);
+      await page.waitFor(() => document.activeElement?.closest(".menu")?.id === "FieldMenu-sub-sub");
       await looker.look(`${field} ions ${group.replace("▸", "")}`, "#FieldMenu-sub-sub");
       await page.press("Escape");
       if (index + 1 < groups.length) {

@@ -487,9 +487,10 @@ for (const engine of engines) {
       await page.press("ArrowDown");
       await page.press("ArrowRight");
       await page.waitForSelector("#FieldMenu-sub-sub");
-      assert.ok((await page.text("#FieldMenu-sub-sub .item:focus")).startsWith("magnesium"));
+      const focused = () => page.evaluate(() => [document.activeElement.closest(".menu")?.id, document.activeElement.textContent]);
+      assert.match((await focused()).join(" "), /^FieldMenu-sub-sub magnesium/);
       await page.press("Escape");
-      assert.equal(await page.text("#FieldMenu-sub .item:focus"), "z = +2▸");
+      assert.deepEqual(await focused(), ["FieldMenu-sub", "z = +2▸"]);
       await page.press("Escape");
       await page.press("Escape");
       assert.deepEqual(await openMenus(), []);
