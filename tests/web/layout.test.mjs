@@ -183,6 +183,7 @@ for (const engine of engines) {
         await page.setViewport(screen.width / zoom, screen.height / zoom);
         // A table, so that the grid's menu offers the plot.
         await page.command(() => page.click("#Button1"));
+        await page.waitFor(() => document.querySelector('#StringGrid1 [aria-rowindex="3"] .grid-cell')?.textContent === "0.001");
       });
 
       after(async () => {
