@@ -29,7 +29,6 @@ export function textFaults(layerSelector, designedOverlaps = []) {
     inner.right <= outer.right + slack &&
     inner.top >= outer.top - slack &&
     inner.bottom <= outer.bottom + slack;
-  const meets = (one, other) => one.left < other.right && other.left < one.right && one.top < other.bottom && other.top < one.bottom;
   // The part of a box its content shows: inside its borders and scroll bars.
   const view = (element) => {
     const box = element.getBoundingClientRect();

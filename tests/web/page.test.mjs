@@ -636,8 +636,12 @@ for (const engine of engines) {
       const scrolled = () => page.evaluate(() => document.querySelector("#Form3-Memo1").scrollTop);
       assert.equal(await scrolled(), 0);
       await page.wheel("#Form3-Memo1", 120);
-      await page.waitFor(() => document.querySelector("#Form3-Memo1").scrollTop > 0);
-      const at = await scrolled();
+      // Where the wheel's scrolling, smooth in some engines, comes to rest.
+      let at = 0;
+      for (let before = -1; at === 0 || at !== before; ) {
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        [before, at] = [at, await scrolled()];
+      }
       await page.press("Escape");
       await page.waitFor(() => !document.querySelector("#Form3").open);
       await page.click("#References1");

@@ -91,8 +91,12 @@ export class TextWindow extends FloatingWindow {
     this.memo.wrap = "off";
     this.memo.spellcheck = false;
     this.memo.value = lines.join("\n");
+    // Only while shown: a box that stops being laid out may report its scrolling
+    // undone as it goes.
     this.memo.addEventListener("scroll", () => {
-      this.scrolledTo = { top: this.memo.scrollTop, left: this.memo.scrollLeft };
+      if (this.dialog.open) {
+        this.scrolledTo = { top: this.memo.scrollTop, left: this.memo.scrollLeft };
+      }
     });
     this.client.append(this.memo);
   }
@@ -107,9 +111,15 @@ export class TextWindow extends FloatingWindow {
       this.memo.setSelectionRange(0, 0);
       this.shown = true;
     }
+    const restore = () => {
+      this.memo.scrollTop = top;
+      this.memo.scrollLeft = left;
+    };
     this.memo.focus({ preventScroll: true });
-    this.memo.scrollTop = top;
-    this.memo.scrollLeft = left;
+    restore();
+    // Firefox brings the caret into view once the focus has moved, before the next
+    // frame is drawn: the place is set again then.
+    requestAnimationFrame(restore);
   }
 }
 
