@@ -107,8 +107,10 @@ export function clearClipboard(text = "nothing copied") {
 }
 
 // A browser of `engine` with a fresh profile, in `locale` (a key of locales), its
-// downloads going to a folder of its own.
-export async function openBrowser(engine, locale = "en") {
+// downloads going to a folder of its own. `zoom` is the page's zoom as the page sees
+// it: that many device pixels to a CSS pixel, so that a view of so many device pixels
+// holds 1/zoom as many CSS pixels.
+export async function openBrowser(engine, locale = "en", { zoom = 1 } = {}) {
   display();
   const language = locales[locale];
   const profile = mkdtempSync(join(tmpdir(), `ionetta-${engine}-`));
@@ -122,7 +124,7 @@ export async function openBrowser(engine, locale = "en") {
         executablePath: "/usr/bin/chromium",
         headless: false,
         env: environment,
-        defaultViewport: { width: 800, height: 600 },
+        defaultViewport: { width: 800, height: 600, deviceScaleFactor: zoom },
         args: [
           "--no-sandbox",
           "--disable-gpu",
@@ -147,7 +149,7 @@ export async function openBrowser(engine, locale = "en") {
         executablePath: "/usr/bin/firefox-esr",
         headless: false,
         env: environment,
-        defaultViewport: { width: 800, height: 600 },
+        defaultViewport: { width: 800, height: 600, deviceScaleFactor: zoom },
         userDataDir: profile,
         extraPrefsFirefox: {
           // Firefox takes its language from this preference, not from LANG.
@@ -164,10 +166,12 @@ export async function openBrowser(engine, locale = "en") {
       downloads,
     );
   } else if (engine === "webkit") {
-    browser = await WebKitBrowser.open(environment, downloads);
+    // GTK's own scale: MiniBrowser draws its page with `zoom` device pixels to a pixel.
+    browser = await WebKitBrowser.open(zoom === 1 ? environment : { ...environment, GDK_SCALE: String(zoom) }, downloads);
   } else {
     throw new Error(`no engine ${engine}`);
   }
+  browser.zoom = zoom;
   browser.cleanUp.push(() => rmSync(profile, { recursive: true, force: true }));
   browser.cleanUp.push(() => rmSync(downloads, { recursive: true, force: true }));
   return browser;
@@ -447,7 +451,7 @@ class PuppeteerPage extends Page {
   }
 
   async setViewport(width, height) {
-    await this.page.setViewport({ width, height });
+    await this.page.setViewport({ width, height, deviceScaleFactor: this.browser.zoom });
   }
 
   async screenshot(path) {
@@ -631,9 +635,19 @@ class WebKitPage extends Page {
     await this.session.action("wheel").scroll({ origin: element, deltaY, duration: 0 }).perform();
   }
 
+  // WebDriver sizes MiniBrowser's window, toolbar and all: the window is sized again
+  // by what the page's view lacks, until the view is as asked where the screen lets it.
   async setViewport(width, height) {
-    // The window's outer size: MiniBrowser's toolbar takes the rest.
-    await this.session.setWindowSize(width + 20, height + 120);
+    let [outerWidth, outerHeight] = [width + 20, height + 120];
+    for (let tries = 0; tries < 3; ++tries) {
+      await this.session.setWindowSize(outerWidth, outerHeight);
+      const view = await this.evaluate(() => [innerWidth, innerHeight]);
+      if (view[0] === width && view[1] === height) {
+        break;
+      }
+      outerWidth += width - view[0];
+      outerHeight += height - view[1];
+    }
   }
 
   async screenshot(path) {

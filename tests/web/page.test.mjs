@@ -510,6 +510,47 @@ for (const engine of engines) {
       await closeErrorBox(page);
     });
 
+    test("Escape closes the innermost menu open, and a click outside closes them all", async () => {
+      const openMenus = () => page.evaluate(() => [...document.querySelectorAll(".menu")].map((menu) => menu.id));
+      const openCalciumList = async () => {
+        await page.click("#zvalue", { button: "right" });
+        await page.hover("#FieldMenu .item");
+        await page.waitForSelector("#FieldMenu-sub");
+        await page.hoverText("#FieldMenu-sub .item", "z = +2");
+        await page.waitForSelector("#FieldMenu-sub-sub");
+        assert.ok((await page.text("#FieldMenu-sub-sub")).includes("calcium"));
+      };
+      await page.reload();
+      await openCalciumList();
+      await page.press("Escape");
+      assert.deepEqual(await openMenus(), ["FieldMenu", "FieldMenu-sub"]);
+      await page.press("Escape");
+      assert.deepEqual(await openMenus(), ["FieldMenu"]);
+      await page.press("Escape");
+      assert.deepEqual(await openMenus(), []);
+      assert.equal(await page.activeId(), "zvalue");
+
+      await openCalciumList();
+      await page.click("#Label11");
+      assert.deepEqual(await openMenus(), []);
+      // By keys alone: Right opens a submenu at its first item, Escape goes back to
+      // the item that opened it.
+      await page.click("#zvalue", { button: "right" });
+      await page.waitForSelector("#FieldMenu");
+      await page.press("ArrowRight");
+      await page.waitForSelector("#FieldMenu-sub");
+      await page.press("ArrowDown");
+      await page.press("ArrowRight");
+      await page.waitForSelector("#FieldMenu-sub-sub");
+      const focused = () => page.evaluate(() => [document.activeElement.closest(".menu")?.id, document.activeElement.textContent]);
+      assert.match((await focused()).join(" "), /^FieldMenu-sub-sub magnesium/);
+      await page.press("Escape");
+      assert.deepEqual(await focused(), ["FieldMenu-sub", "z = +2▸"]);
+      await page.press("Escape");
+      await page.press("Escape");
+      assert.deepEqual(await openMenus(), []);
+    });
+
     test("the Solution window gives ionetta-cli's solution, Copy puts it on the clipboard, its ionic strength goes to Calculate", async () => {
       await page.reload();
       await page.click("#Ionic_Strength", { button: "right" });
@@ -705,6 +746,27 @@ for (const engine of engines) {
       await page.waitFor(() => !document.querySelector("#DataSources").open);
       await openDataSources();
       assert.equal(await scrolled(), place);
+      await page.press("Escape");
+    });
+
+    test("References opens at its top, and shown again keeps where it was scrolled to", async () => {
+      await page.reload();
+      await page.click("#References1");
+      await page.waitForSelector("#Form3[open]");
+      const scrolled = () => page.evaluate(() => document.querySelector("#Form3-Memo1").scrollTop);
+      assert.equal(await scrolled(), 0);
+      await page.wheel("#Form3-Memo1", 120);
+      // Where the wheel's scrolling, smooth in some engines, comes to rest.
+      let at = 0;
+      for (let before = -1; at === 0 || at !== before; ) {
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        [before, at] = [at, await scrolled()];
+      }
+      await page.press("Escape");
+      await page.waitFor(() => !document.querySelector("#Form3").open);
+      await page.click("#References1");
+      await page.waitForSelector("#Form3[open]");
+      assert.equal(await scrolled(), at);
       await page.press("Escape");
     });
 

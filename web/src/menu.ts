@@ -38,7 +38,9 @@ export class PopupMenu {
     this.element.addEventListener("keydown", (event) => this.key(event));
   }
 
-  openAt(x: number, y: number, focusFirst = true): void {
+  // At (x, y), or where it does not fit right of x and a submenu's opener gives
+  // `leftOf`, ending there: a submenu opens on its parent's other side.
+  openAt(x: number, y: number, focusFirst = true, leftOf?: number): void {
     if (!this.parent) {
       openRoot?.closeAll(false);
       openRoot = this;
@@ -48,14 +50,15 @@ export class PopupMenu {
     // Kept inside the page, as a desktop keeps a menu on the screen.
     const width = this.element.offsetWidth;
     const height = this.element.offsetHeight;
-    const left = Math.max(0, Math.min(x, window.innerWidth - width));
+    const flipped = leftOf !== undefined && x + width > window.innerWidth && leftOf - width >= 0;
+    const left = flipped ? leftOf - width : Math.max(0, Math.min(x, window.innerWidth - width));
     const top = Math.max(0, Math.min(y, window.innerHeight - height));
     this.element.style.left = `${left + window.scrollX}px`;
     this.element.style.top = `${top + window.scrollY}px`;
+    // A submenu the pointer opened leaves the keys where they are, with the item
+    // under the pointer.
     if (focusFirst) {
       this.focusItem(0);
-    } else {
-      this.element.focus();
     }
   }
 
@@ -72,6 +75,27 @@ export class PopupMenu {
     if (restoreFocus) {
       root.returnFocus?.focus();
     }
+  }
+
+  private innermost(): PopupMenu {
+    let menu: PopupMenu = this;
+    while (menu.child) {
+      menu = menu.child;
+    }
+    return menu;
+  }
+
+  // Closes this submenu and those it opened, and gives the keys back to the item
+  // that opened it.
+  private closeSubmenu(): void {
+    const parent = this.parent;
+    if (!parent) {
+      return;
+    }
+    this.closeTree();
+    parent.child = null;
+    const openers = parent.items.filter((item) => !item.separator);
+    parent.entries()[openers.findIndex((item) => item.items === this.items)]?.focus();
   }
 
   private closeTree(): void {
@@ -132,7 +156,7 @@ export class PopupMenu {
     element.focus();
     this.child = new PopupMenu(item.items ?? [], `${this.element.id}-sub`, null, this);
     const rect = element.getBoundingClientRect();
-    this.child.openAt(rect.right - 2, rect.top - 3, focusFirst);
+    this.child.openAt(rect.right - 2, rect.top - 3, focusFirst, rect.left + 2);
   }
 
   private activate(item: MenuItem): void {
@@ -184,18 +208,17 @@ export class PopupMenu {
         break;
       }
       case "ArrowLeft":
-      case "Escape":
-        if (this.parent) {
-          // Back to the item that opened this submenu.
-          const parent = this.parent;
-          parent.child = null;
-          this.element.remove();
-          const openers = parent.items.filter((item) => !item.separator);
-          parent.entries()[openers.findIndex((item) => item.items === this.items)]?.focus();
+      case "Escape": {
+        // The innermost menu open closes: a submenu opened by the pointer keeps the
+        // keys with the item that opened it.
+        const innermost = this.innermost();
+        if (innermost.parent) {
+          innermost.closeSubmenu();
         } else if (event.key === "Escape") {
           this.closeAll(true);
         }
         break;
+      }
       case "Tab":
         this.closeAll(true);
         break;

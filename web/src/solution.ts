@@ -41,7 +41,7 @@ export class SolutionWindow extends FloatingWindow {
   private formulasAsked = 0;
 
   constructor(private readonly host: SolutionHost) {
-    super("SolutionWindow", "Solution", 520, 400);
+    super("SolutionWindow", "Solution", 520, 530);
     this.client.classList.add("solution");
     const form = document.createElement("div");
     form.className = "solution-form";
@@ -212,7 +212,12 @@ export class SolutionWindow extends FloatingWindow {
       head.append(cell);
     }
     const body = table.createTBody();
-    this.client.append(table);
+    // The table scrolls in a view of its own, so that the window keeps its notes and
+    // buttons in sight.
+    const view = document.createElement("div");
+    view.className = "solution-table-view";
+    view.append(table);
+    this.client.append(view);
     return body;
   }
 }

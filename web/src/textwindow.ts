@@ -9,6 +9,7 @@ let frontmost = 10;
 export class FloatingWindow {
   readonly dialog: HTMLDialogElement;
   readonly client: HTMLElement;
+  private placed = false;
 
   constructor(id: string, caption: string, width: number, height: number) {
     this.dialog = document.createElement("dialog");
@@ -51,8 +52,22 @@ export class FloatingWindow {
   showInFront(): void {
     if (!this.dialog.open) {
       this.dialog.show();
+      if (!this.placed) {
+        this.keepInView();
+        this.placed = true;
+      }
     }
     this.raise();
+  }
+
+  // A new window's cascaded place moved up and left as far as it takes to show the
+  // whole window in the view, as the system keeps a new window on the screen.
+  private keepInView(): void {
+    const box = this.dialog.getBoundingClientRect();
+    const left = Math.max(0, Math.min(box.left, window.innerWidth - box.width));
+    const top = Math.max(0, Math.min(box.top, window.innerHeight - box.height));
+    this.dialog.style.left = `${left + window.scrollX}px`;
+    this.dialog.style.top = `${top + window.scrollY}px`;
   }
 
   // In front of the others by its stacking order: moving the element itself would
@@ -64,6 +79,9 @@ export class FloatingWindow {
 
 export class TextWindow extends FloatingWindow {
   readonly memo: HTMLTextAreaElement;
+  private shown = false;
+  // Where the text was scrolled to: a closed window has no layout to keep it in.
+  private scrolledTo = { top: 0, left: 0 };
 
   constructor(id: string, caption: string, width: number, height: number, lines: string[]) {
     super(id, caption, width, height);
@@ -73,14 +91,35 @@ export class TextWindow extends FloatingWindow {
     this.memo.wrap = "off";
     this.memo.spellcheck = false;
     this.memo.value = lines.join("\n");
+    // Only while shown: a box that stops being laid out may report its scrolling
+    // undone as it goes.
+    this.memo.addEventListener("scroll", () => {
+      if (this.dialog.open) {
+        this.scrolledTo = { top: this.memo.scrollTop, left: this.memo.scrollLeft };
+      }
+    });
     this.client.append(this.memo);
   }
 
-  // In front, the keyboard focus in the text box and nothing selected.
+  // In front with the keyboard focus in the text box: the first time at the text's
+  // top with nothing selected, again where it was left, as a hidden window keeps its
+  // place.
   override showInFront(): void {
     super.showInFront();
-    this.memo.focus();
-    this.memo.setSelectionRange(0, 0);
+    const { top, left } = this.scrolledTo;
+    if (!this.shown) {
+      this.memo.setSelectionRange(0, 0);
+      this.shown = true;
+    }
+    const restore = () => {
+      this.memo.scrollTop = top;
+      this.memo.scrollLeft = left;
+    };
+    this.memo.focus({ preventScroll: true });
+    restore();
+    // Firefox brings the caret into view once the focus has moved, before the next
+    // frame is drawn: the place is set again then.
+    requestAnimationFrame(restore);
   }
 }
 
