@@ -3,7 +3,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
+
+#include <pthread.h>
+
+#include <new>
 
 #include <pybind11/pybind11.h>
 
@@ -17,18 +22,38 @@ namespace {
 namespace py = pybind11;
 
 // The pool lives until the process ends: its threads are never joined from an
-// interpreter that is shutting down.
+// interpreter that is shutting down. A child forked from the process has none of its
+// threads, so it starts a pool of its own at its first use, and a turn of its own,
+// which no thread of the child holds.
+std::atomic<WorkerPool*> pool{nullptr};
+alignas(std::mutex) unsigned char turnStorage[sizeof(std::mutex)];
+std::mutex* turnMutex = new (turnStorage) std::mutex;
+
+extern "C" void forgetPoolInChild() {
+    pool = nullptr;
+    turnMutex = new (turnStorage) std::mutex;
+}
+
+// Two threads that find no pool may both start one: the one stored first is kept.
 WorkerPool& modulePool() {
-    static WorkerPool* pool = new WorkerPool(WorkerPool::processorCount());
-    return *pool;
+    static const bool forgottenInChildren =
+        pthread_atfork(nullptr, nullptr, forgetPoolInChild) == 0;
+    (void)forgottenInChildren;
+    WorkerPool* current = pool.load();
+    if (!current) {
+        auto started = std::make_unique<WorkerPool>(WorkerPool::processorCount());
+        if (pool.compare_exchange_strong(current, started.get())) {
+            current = started.release();
+        }
+    }
+    return *current;
 }
 
 // One run at a time on the pool, whichever Python thread asks. Taken only while the
 // interpreter's lock is released, so that a thread waiting for the pool never holds
 // the lock another needs to finish its round.
 std::mutex& poolTurn() {
-    static std::mutex turn;
-    return turn;
+    return *turnMutex;
 }
 
 // A round keeps every thread busy with several chunks and is over within a few

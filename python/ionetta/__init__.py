@@ -284,6 +284,7 @@ def sweep(
 
 
 Ion = _ionetta.Ion
+Ion.__module__ = "ionetta"
 Ion.__doc__ = """An ion of Kielland's table.
 
 name and formula as the table writes them, z its charge number, size its

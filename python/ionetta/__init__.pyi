@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The names of ionetta and their types, for editors and type checkers.
 from os import PathLike
-from typing import Literal, NamedTuple, overload
+from typing import Any, Literal, NamedTuple, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -65,7 +65,8 @@ class Sweep:
     @property
     def gamma(self) -> _Array: ...
     def save(self, path: str | bytes | PathLike[str] | PathLike[bytes]) -> None: ...
-    def to_pandas(self) -> "pandas.DataFrame": ...  # type: ignore[name-defined]
+    # A pandas.DataFrame; pandas is optional.
+    def to_pandas(self) -> Any: ...
 
 def sweep(
     imin: _Field = ...,

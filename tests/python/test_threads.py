@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Long work on the worker pool: Ctrl+C stops it between chunks, and other Python
 # threads run meanwhile.
+import multiprocessing
 import os
 import signal
 import sys
@@ -95,3 +96,17 @@ def test_other_threads_run_while_an_array_is_computed(only_released_lock_switche
     worker.join()
     assert beside == 0.7696
     assert np.array_equal(results[0][:3], ionetta.gamma(strengths[:3]))
+
+
+def compute_in_child(strengths):
+    return ionetta.gamma(strengths)
+
+
+def test_a_forked_child_computes_on_a_pool_of_its_own():
+    strengths = np.linspace(0, 1, 1_000_000)
+    here = ionetta.gamma(strengths)
+    context = multiprocessing.get_context("fork")
+    with context.Pool(1) as children:
+        # A child that waited for the parent's threads would never answer.
+        there = children.apply_async(compute_in_child, (strengths,)).get(timeout=120)
+    assert np.array_equal(here, there)
