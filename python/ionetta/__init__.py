@@ -63,11 +63,12 @@ __all__ = [
     "water",
 ]
 
-_ERRORS = ("raise", "nan")
+# The types a scalar call passes on as they are; every other goes through numpy.
+_PLAIN_NUMBERS = (float, int)
 
 
 def _errors_mean_nan(errors):
-    if errors not in _ERRORS:
+    if errors != "raise" and errors != "nan":
         raise ValueError(f"errors must be 'raise' or 'nan', not {errors!r}")
     return errors == "nan"
 
@@ -122,9 +123,15 @@ def gamma(ionic_strength, z=1, A=0.5092, B=0.3286, radius=4.0, *, errors="raise"
     array([0.7696,    nan, 0.7188])
     """
     nan_on_failure = _errors_mean_nan(errors)
+    if (
+        type(ionic_strength) in _PLAIN_NUMBERS
+        and type(z) in _PLAIN_NUMBERS
+        and type(A) in _PLAIN_NUMBERS
+        and type(B) in _PLAIN_NUMBERS
+        and type(radius) in _PLAIN_NUMBERS
+    ):
+        return _ionetta.gamma(ionic_strength, z, A, B, radius)
     arguments = (ionic_strength, z, A, B, radius)
-    if all(_is_scalar(value) for value in arguments):
-        return _ionetta.gamma(*(float(value) for value in arguments))
     names = ("ionic_strength", "z", "A", "B", "radius")
     arrays = [_as_numbers(value, name) for value, name in zip(arguments, names)]
     shape, columns = _columns(arrays)
@@ -136,8 +143,8 @@ def gamma(ionic_strength, z=1, A=0.5092, B=0.3286, radius=4.0, *, errors="raise"
 
 def _rounded(x, decimals, errors):
     nan_on_failure = _errors_mean_nan(errors)
-    if _is_scalar(x):
-        return _ionetta.rounded(float(x), decimals)
+    if type(x) in _PLAIN_NUMBERS:
+        return _ionetta.rounded(x, decimals)
     array = _as_numbers(x, "x")
     if array.shape == ():
         return _ionetta.rounded(float(array), decimals)
