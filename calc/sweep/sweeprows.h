@@ -67,6 +67,14 @@ struct PointsOutcome {
 PointsOutcome formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
                             std::span<SweepRow> rows);
 
+struct PointNumbers;
+
+// The rounded numbers of points first to last - 1 into numbers[0] onwards, which
+// has room for them: the numbers formSweepRows writes as its rows' texts, for a
+// caller that takes the table's values rather than its texts.
+PointsOutcome formSweepNumbers(const SweepPlan& plan, std::int32_t first, std::int32_t last,
+                               std::span<PointNumbers> numbers);
+
 // Whether points first to last - 1 form without failing, and else which fails
 // first and how: the outcome formSweepRows would have, without forming a text.
 // Where the double values prove a whole run free of failures, its points are not
