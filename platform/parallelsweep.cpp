@@ -2,6 +2,7 @@
 #include "platform/parallelsweep.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -39,7 +40,7 @@ public:
           m_progress(progress),
           m_chunkCount(points.size() > 0 ? (points.size() + chunkPoints - 1) / chunkPoints : 0),
           m_slots(2 * threads + 2) {
-        if (m_sink) {
+        if (m_sink && !m_bytes) {
             for (Slot& slot : m_slots) {
                 slot.rows.resize(chunkPoints);
             }
@@ -76,7 +77,7 @@ private:
     enum class SlotState { free, forming, formed };
 
     struct Slot {
-        std::vector<SweepRow> rows;  // with a sink
+        std::vector<SweepRow> rows;  // with a sink that takes rows
         ByteBuffer bytes;            // with a sink that takes bytes
         PointsOutcome formed;
         SlotState state = SlotState::free;
@@ -136,15 +137,34 @@ private:
             if (!m_sink) {
                 return checkSweepPoints(m_plan, first, last);
             }
-            formed = formSweepRows(m_plan, first, last, slot.rows);
-            if (m_bytes) {
-                slot.bytes.clear();
-                m_bytes->encodeRows({slot.rows.data(), formed.count}, slot.bytes);
+            if (!m_bytes) {
+                return formSweepRows(m_plan, first, last, slot.rows);
             }
+            slot.bytes.clear();
+            formBytes(first, last, formed, slot.bytes);
         } catch (...) {
             formed.failure = std::current_exception();
         }
         return formed;
+    }
+
+    // A chunk's rows are formed a part at a time on this thread's stack, each
+    // turned into bytes while it is still in the cache.
+    void formBytes(std::int32_t first, std::int32_t last, PointsOutcome& formed,
+                   ByteBuffer& bytes) const {
+        constexpr std::int32_t partPoints = 1024;
+        std::array<SweepRow, partPoints> rows;
+        for (std::int32_t partFirst = first; partFirst < last; partFirst += partPoints) {
+            const std::int32_t partLast = std::min(last, partFirst + partPoints);
+            PointsOutcome part = formSweepRows(m_plan, partFirst, partLast, rows);
+            m_bytes->encodeRows({rows.data(), part.count}, bytes);
+            formed.count += part.count;
+            formed.exactPoints += part.exactPoints;
+            if (part.failure) {
+                formed.failure = std::move(part.failure);
+                return;
+            }
+        }
     }
 
     // Called with the lock held and the next chunk formed; hands it on without

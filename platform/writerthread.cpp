@@ -49,7 +49,7 @@ int WriterThread::hand(ByteBuffer& bytes) {
     } else {
         bytes = ByteBuffer();
     }
-    if (m_writerIdle) {
+    if (m_writerIdle && m_queuedBytes >= wakeBytes) {
         m_handed.notify_one();
     }
     return m_failure;
@@ -58,6 +58,9 @@ int WriterThread::hand(ByteBuffer& bytes) {
 int WriterThread::finish() {
     std::unique_lock lock(m_mutex);
     m_handerWaiting = true;
+    if (m_writerIdle) {
+        m_handed.notify_one();
+    }
     m_taken.wait(lock, [this] { return m_queuedBytes == 0; });
     m_handerWaiting = false;
     return m_failure;
@@ -68,7 +71,10 @@ void WriterThread::run() {
     for (;;) {
         if (m_queue.empty() && !m_stopping) {
             m_writerIdle = true;
-            m_handed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            m_handed.wait(lock, [this] {
+                return m_stopping ||
+                       (!m_queue.empty() && (m_handerWaiting || m_queuedBytes >= wakeBytes));
+            });
             m_writerIdle = false;
         }
         if (m_stopping) {

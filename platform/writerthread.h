@@ -24,6 +24,9 @@ public:
     // formers to go on through a flush on the way.
     static constexpr std::size_t queuedBytesLimit = std::size_t{32} << 20;
     static constexpr std::size_t flushStep = std::size_t{16} << 20;
+    // Bytes handed over at which an idle writer is woken: it then writes all it
+    // holds, so that it wakes once for many of a sweep's small chunks.
+    static constexpr std::size_t wakeBytes = std::size_t{1} << 20;
 
     // Writes to `descriptor`, which must stay open while the writer lives; with
     // `flushOnTheWay`, flushes the file's data to the disk every flushStep bytes.

@@ -11,11 +11,28 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace ionetta {
 
 class ByteBuffer {
 public:
+    // Room for a chunk's rows in one allocation: a page is only taken once a byte
+    // is written to it.
+    static constexpr std::size_t smallestCapacity = std::size_t{1} << 20;
+
+    ByteBuffer() = default;
+    ByteBuffer(ByteBuffer&& other) noexcept
+        : m_bytes(std::move(other.m_bytes)),
+          m_capacity(std::exchange(other.m_capacity, 0)),
+          m_size(std::exchange(other.m_size, 0)) {}
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+        m_bytes = std::move(other.m_bytes);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_size = std::exchange(other.m_size, 0);
+        return *this;
+    }
+
     std::size_t size() const noexcept { return m_size; }
     bool empty() const noexcept { return m_size == 0; }
     std::size_t capacity() const noexcept { return m_capacity; }
@@ -45,7 +62,7 @@ public:
         if (capacity <= m_capacity) {
             return;
         }
-        capacity = std::max(capacity, 2 * m_capacity);
+        capacity = std::max({capacity, 2 * m_capacity, smallestCapacity});
         auto larger = std::make_unique_for_overwrite<char[]>(capacity);
         if (m_size > 0) {
             std::memcpy(larger.get(), m_bytes.get(), m_size);
