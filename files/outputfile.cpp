@@ -132,6 +132,7 @@ OutputFile::OutputFile(const std::string& path) : m_name(path) {
             discardTemporary();
             throw IoError(cannotCreate, path, error);
         }
+        m_replacedFile = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     }
 }
 
@@ -249,7 +250,7 @@ void OutputFile::write(std::string_view bytes) {
 // every few megabytes from the writer's thread, while the rest is still being formed.
 void OutputFile::handOver(ByteBuffer& bytes) {
     if (!m_writer) {
-        m_writer.emplace(m_descriptor, replacesTarget());
+        m_writer.emplace(m_descriptor, replacesTarget(), std::exchange(m_replacedFile, -1));
     }
     if (const int failure = m_writer->hand(bytes); failure != 0) {
         throw IoError(cannotWrite, m_name, failure);
@@ -268,6 +269,9 @@ void OutputFile::finishWriting() {
 
 void OutputFile::commit() {
     finishWriting();
+    if (m_replacedFile >= 0) {
+        close(std::exchange(m_replacedFile, -1));
+    }
     if (m_descriptor < 0 || !m_ownsDescriptor) {
         return;
     }
@@ -295,6 +299,9 @@ void OutputFile::commit() {
 
 void OutputFile::closeDescriptor() noexcept {
     m_writer.reset();
+    if (m_replacedFile >= 0) {
+        close(std::exchange(m_replacedFile, -1));
+    }
     if (m_descriptor >= 0 && m_ownsDescriptor) {
         close(m_descriptor);
     }

@@ -70,6 +70,8 @@ private:
     std::string m_temporary;
     std::optional<RemovedOnTermination> m_temporaryRemoval;
     int m_descriptor = -1;
+    // The file to be replaced, open for the writer thread, which closes it.
+    int m_replacedFile = -1;
     bool m_ownsDescriptor = true;
     bool m_unnamed = false;
     // From the first handOver() on; gone before the descriptor is closed.

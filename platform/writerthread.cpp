@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/writerthread.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,9 +17,10 @@ constexpr std::size_t spareBuffers = 16;
 
 }  // namespace
 
-WriterThread::WriterThread(int descriptor, bool flushOnTheWay)
+WriterThread::WriterThread(int descriptor, bool flushOnTheWay, int replacedFile)
     : m_descriptor(descriptor),
       m_flushOnTheWay(flushOnTheWay),
+      m_replacedFile(replacedFile),
       m_thread(&WriterThread::run, this) {}
 
 WriterThread::~WriterThread() {
@@ -67,6 +69,10 @@ int WriterThread::finish() {
 }
 
 void WriterThread::run() {
+    if (m_replacedFile >= 0) {
+        posix_fadvise(m_replacedFile, 0, 0, POSIX_FADV_DONTNEED);
+        close(m_replacedFile);
+    }
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (m_queue.empty() && !m_stopping) {
@@ -116,13 +122,28 @@ int WriterThread::writeOut(const ByteBuffer& bytes) {
         left -= static_cast<std::size_t>(written);
     }
     m_written += bytes.size();
-    if (m_flushOnTheWay && m_written - m_flushed >= flushStep) {
+    if (!m_flushOnTheWay) {
+        return 0;
+    }
+    if (m_written - m_flushed >= flushStep) {
         if (fdatasync(m_descriptor) != 0) {
             return errno;
         }
         m_flushed = m_written;
+        m_writtenBack = m_written;
+    } else if (m_written - m_writtenBack >= writeBackStep) {
+        startWriteBack();
     }
     return 0;
+}
+
+// Advice only: where the system cannot, the next flush does it all.
+void WriterThread::startWriteBack() noexcept {
+#if defined(__linux__)
+    sync_file_range(m_descriptor, static_cast<off_t>(m_writtenBack),
+                    static_cast<off_t>(m_written - m_writtenBack), SYNC_FILE_RANGE_WRITE);
+#endif
+    m_writtenBack = m_written;
 }
 
 }  // namespace ionetta
