@@ -39,13 +39,7 @@ public:
           m_bytes(sink ? sink->asBytesSink() : nullptr),
           m_progress(progress),
           m_chunkCount(points.size() > 0 ? (points.size() + chunkPoints - 1) / chunkPoints : 0),
-          m_slots(2 * threads + 2) {
-        if (m_sink && !m_bytes) {
-            for (Slot& slot : m_slots) {
-                slot.rows.resize(chunkPoints);
-            }
-        }
-    }
+          m_slots(2 * threads + 2) {}
 
     std::int64_t chunkCount() const noexcept { return m_chunkCount; }
 
@@ -138,6 +132,9 @@ private:
                 return checkSweepPoints(m_plan, first, last);
             }
             if (!m_bytes) {
+                // A reader of a few rows, such as the grid's paint, takes room for those.
+                slot.rows.resize(
+                    std::max(slot.rows.size(), static_cast<std::size_t>(last - first)));
                 return formSweepRows(m_plan, first, last, slot.rows);
             }
             slot.bytes.clear();
