@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -234,6 +235,10 @@ void OutputFile::write(std::string_view bytes) {
         handOver(copy);
         return;
     }
+    writeHere(bytes);
+}
+
+void OutputFile::writeHere(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
@@ -247,10 +252,22 @@ void OutputFile::write(std::string_view bytes) {
 }
 
 // A new file is flushed to the disk before it is named; a large one goes there
-// every few megabytes from the writer's thread, while the rest is still being formed.
+// every few megabytes from the writer's thread, while the rest is still being
+// formed. Where no thread can be started (WebAssembly without threads), the caller
+// writes the bytes itself and the flush before the name does it all.
 void OutputFile::handOver(ByteBuffer& bytes) {
+    if (!m_writer && !m_noWriterThread) {
+        try {
+            m_writer.emplace(m_descriptor, replacesTarget(), m_replacedFile);
+            m_replacedFile = -1;
+        } catch (const std::system_error&) {
+            m_noWriterThread = true;
+        }
+    }
     if (!m_writer) {
-        m_writer.emplace(m_descriptor, replacesTarget(), std::exchange(m_replacedFile, -1));
+        writeHere(bytes.view());
+        bytes.clear();
+        return;
     }
     if (const int failure = m_writer->hand(bytes); failure != 0) {
         throw IoError(cannotWrite, m_name, failure);

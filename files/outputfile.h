@@ -61,6 +61,7 @@ private:
     void discardTemporary() noexcept;
     void openInPlace();
     bool replacesTarget() const noexcept { return m_unnamed || !m_temporary.empty(); }
+    void writeHere(std::string_view bytes);
     void finishWriting();
     void closeDescriptor() noexcept;
 
@@ -76,6 +77,7 @@ private:
     bool m_unnamed = false;
     // From the first handOver() on; gone before the descriptor is closed.
     std::optional<WriterThread> m_writer;
+    bool m_noWriterThread = false;
 };
 
 }  // namespace ionetta
