@@ -58,7 +58,7 @@ void writeToStandardOutput(std::string_view text) {
 }
 
 // Streams the rows straight into the file, so memory stays flat for any sweep.
-class ResultsFileSink : public ionetta::SweepSink, private ionetta::SweepRowSink {
+class ResultsFileSink : public ionetta::SweepSink {
 public:
     explicit ResultsFileSink(const Request& request) : m_request(request) {}
 
@@ -72,7 +72,7 @@ public:
     }
 
     void take(const ionetta::SweepPlan& plan, ionetta::SweepEngine& engine) override {
-        engine.formRowsInto(plan, ionetta::allPoints(plan.range), *this);
+        engine.formRowsInto(plan, ionetta::allPoints(plan.range), *m_writer);
     }
 
     void commit() { m_writer->commit(); }
@@ -84,12 +84,6 @@ public:
     }
 
 private:
-    void appendRows(std::span<const ionetta::SweepRow> rows) override {
-        for (const ionetta::SweepRow& row : rows) {
-            m_writer->writeRow(row.ionicStrength.view(), row.coefficient.view());
-        }
-    }
-
     const Request& m_request;
     std::unique_ptr<ionetta::ResultsFileWriter> m_writer;
 };

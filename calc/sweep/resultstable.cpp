@@ -194,6 +194,31 @@ void ResultsTable::readRows(int first, int last, const RowVisitor& visit,
     }
 }
 
+void ResultsTable::readRows(int first, int last, const RowVisitor& visit, SweepRowSink& sweepRows,
+                            SweepEngine& engine) const {
+    useProgramEnvironment();
+    for (int row = std::max(first, 0); row < last;) {
+        const Sweep* sweep = sweepOver(row);
+        if (!sweep) {
+            const int end = row == 0 && !m_sweeps.empty() ? 1 : last;
+            readTextRows(row, end, visit);
+            row = end;
+            continue;
+        }
+        const int end = std::min(last, sweep->endRow);
+        const auto text = m_texts.lower_bound({row, 0});
+        const int textRow = text != m_texts.end() ? std::min(text->first.first, end) : end;
+        if (row < textRow) {
+            engine.formRowsInto(sweep->plan, {row, textRow}, sweepRows);
+            row = textRow;
+        } else {
+            RowsUnderTexts under(row, text, m_texts.lower_bound({row + 1, 0}), visit);
+            engine.formRowsInto(sweep->plan, {row, row + 1}, under);
+            ++row;
+        }
+    }
+}
+
 void ResultsTable::readTextRows(int first, int last, const RowVisitor& visit) const {
     TextIterator text = m_texts.lower_bound({first, 0});
     for (int row = first; row < last; ++row) {

@@ -64,6 +64,11 @@ public:
     // a time.
     void readRows(int first, int last, const RowVisitor& visit,
                   SweepEngine& engine = inOrderSweepEngine()) const;
+    // The same rows in the same order, where a sweep's rows under no text set one by
+    // one go to `sweepRows` as the engine forms them, so that a file's writer takes
+    // them as it takes a sweep's; every other row goes to `visit`.
+    void readRows(int first, int last, const RowVisitor& visit, SweepRowSink& sweepRows,
+                  SweepEngine& engine) const;
 
     // The least total length the texts of `column` in rows first to last - 1 can
     // have, found from the sweeps' plans and the texts set one by one without

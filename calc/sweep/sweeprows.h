@@ -13,6 +13,7 @@
 
 #include "calc/chem/actcoeff.h"
 #include "calc/number/numberwriting.h"
+#include "calc/sweep/bytebuffer.h"
 
 namespace ionetta {
 
@@ -87,13 +88,34 @@ PointsOutcome checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::i
 std::uint64_t shortestIonicStrengthLength(const SweepRange& range, PointSpan points,
                                           std::int64_t shown);
 
+class SweepBytesSink;
+
 // Where formed rows go, in the order of their points.
 class SweepRowSink {
 public:
     virtual void appendRows(std::span<const SweepRow> rows) = 0;
 
+    // The same sink taking rows as the bytes they become, where it can: an engine
+    // that forms rows on several threads then turns them into bytes there too, and
+    // hands on bytes in place of rows.
+    virtual SweepBytesSink* asBytesSink() noexcept { return nullptr; }
+
 protected:
     ~SweepRowSink() = default;
+};
+
+// A sink that keeps rows only as bytes, such as the lines of a file.
+class SweepBytesSink {
+public:
+    // Appends the bytes `rows` become to `bytes`. Called on any thread, on several
+    // at once, for runs of rows in any order.
+    virtual void encodeRows(std::span<const SweepRow> rows, ByteBuffer& bytes) const = 0;
+    // Takes the bytes of the next rows in order, as encodeRows formed them, and
+    // leaves `bytes` empty: perhaps holding the room of a buffer taken earlier.
+    virtual void takeBytes(ByteBuffer& bytes) = 0;
+
+protected:
+    ~SweepBytesSink() = default;
 };
 
 // How a sweep's points are formed or checked: one batch after another
