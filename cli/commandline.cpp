@@ -183,6 +183,29 @@ char separatorFrom(const std::string& value) {
     return value[0];
 }
 
+ConcentrationScale scaleFrom(const std::string& value) {
+    if (value == "molar") {
+        return ConcentrationScale::molar;
+    }
+    if (value == "molal") {
+        return ConcentrationScale::molal;
+    }
+    throw UsageError(
+        "--concentration takes molar (mol/L of solution) or molal (mol/kg of "
+        "water), not " +
+        quoteForMessage(value));
+}
+
+int stepCountFrom(const std::string& value) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end != value.data() + value.size() || count < 1 ||
+        count > maxCurveSteps) {
+        throw UsageError("--steps takes a whole number from 1 to " + std::to_string(maxCurveSteps));
+    }
+    return count;
+}
+
 unsigned threadCountFrom(const std::string& value) {
     unsigned count = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
@@ -209,7 +232,8 @@ std::string modelFrom(const std::string& value) {
 void checkSolutionOptions(const Request& request) {
     for (const Field field : request.typedFields) {
         if (field != Field::ParamA && field != Field::ParamB) {
-            throw UsageError(std::string(optionFor(field)) + " does not go with solution");
+            throw UsageError(std::string(optionFor(field)) + " does not go with " +
+                             std::string(commandName(request.command)));
         }
     }
     if (takesPitzer(request)) {
@@ -221,8 +245,12 @@ void checkSolutionOptions(const Request& request) {
             }
         }
     }
+    if (request.command == Command::curve && !request.curveTop) {
+        throw UsageError("curve needs --to, the top factor of the concentrations, such as --to 2");
+    }
     if (request.terms.empty()) {
-        throw UsageError("solution needs a composition, such as 0.01 CaCl2 0.005 Na2SO4");
+        throw UsageError(std::string(commandName(request.command)) +
+                         " needs a composition, such as 0.01 CaCl2 0.005 Na2SO4");
     }
 }
 
@@ -268,13 +296,15 @@ std::string_view commandName(Command command) {
             return "solubility";
         case Command::evaporation:
             return "evaporation";
+        case Command::curve:
+            return "curve";
         default:
             return "solution";
     }
 }
 
 bool takesComposition(Command command) {
-    return command == Command::solution || takesMinerals(command);
+    return command == Command::solution || command == Command::curve || takesMinerals(command);
 }
 
 bool takesMinerals(Command command) {
@@ -306,6 +336,7 @@ bool takesPitzer(const Request& request) {
 Request parseCommandLine(const std::vector<std::string>& arguments) {
     Request request;
     std::optional<Command> command;
+    bool stepsGiven = false;
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
         const std::string& argument = reader.take();
@@ -330,6 +361,13 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
             request.output = std::move(*path);
         } else if (auto threads = reader.valueOf("--threads", argument)) {
             request.threads = threadCountFrom(*threads);
+        } else if (auto scale = reader.valueOf("--concentration", argument)) {
+            request.scale = scaleFrom(*scale);
+        } else if (auto top = reader.valueOf("--to", argument)) {
+            request.curveTop = std::move(*top);
+        } else if (auto steps = reader.valueOf("--steps", argument)) {
+            request.curveSteps = stepCountFrom(*steps);
+            stepsGiven = true;
         } else if (argument == "calculate") {
             setCommand(request, command, Command::calculate);
         } else if (argument == "sweep") {
@@ -348,6 +386,8 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
             setCommand(request, command, Command::solubility);
         } else if (argument == "evaporation") {
             setCommand(request, command, Command::evaporation);
+        } else if (argument == "curve") {
+            setCommand(request, command, Command::curve);
         } else if (command && takesComposition(*command)) {
             request.terms.push_back(argument);
         } else {
@@ -357,14 +397,21 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
     if (!command) {
         throw UsageError(
             "give a command: calculate, sweep, ions, constants, solution, saturation, "
-            "solubility or evaporation");
+            "solubility, evaporation or curve");
     }
-    if (command == Command::solution) {
+    if (command == Command::solution || command == Command::curve) {
         checkSolutionOptions(request);
     } else if (takesMinerals(*command)) {
         checkMineralOptions(request);
     } else if (request.model) {
-        throw UsageError("--model goes with solution");
+        throw UsageError("--model goes with solution or curve");
+    }
+    if (request.scale && !takesComposition(*command)) {
+        throw UsageError(
+            "--concentration goes with solution, curve, saturation, solubility or evaporation");
+    }
+    if ((request.curveTop || stepsGiven) && command != Command::curve) {
+        throw UsageError(std::string(request.curveTop ? "--to" : "--steps") + " goes with curve");
     }
     if (request.output && command != Command::sweep) {
         throw UsageError("-o goes with sweep");
