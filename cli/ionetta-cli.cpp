@@ -183,27 +183,31 @@ void runMinerals(const Request& request, char separator, std::ostream& out) {
     } catch (const ionetta::Error& error) {
         throw ionetta::cli::UsageError("--temperature: " + std::string(error.what()));
     }
-    std::string composition;
-    for (const std::string& term : request.terms) {
-        composition += (composition.empty() ? "" : " ") + term;
-    }
     try {
-        const std::vector<ionetta::PitzerIon> ions = ionetta::pitzerIonsOf(composition, separator);
+        ionetta::TypedPitzerIons typed;
+        if (request.scale) {
+            typed =
+                ionetta::pitzerIonsOf(compositionOf(request), separator, *request.scale, celsius);
+        } else {
+            typed.ions = ionetta::pitzerIonsOf(compositionOf(request), separator);
+        }
+        const std::vector<ionetta::PitzerIon>& ions = typed.ions;
+        const std::vector<std::string>& notes = typed.notes;
         ionetta::useProgramEnvironment();
         switch (request.command) {
             case Command::saturation:
                 out << ionetta::saturationText(ionetta::saturationState(ions, celsius), celsius,
-                                               separator);
+                                               separator, notes);
                 break;
             case Command::solubility: {
                 const ionetta::Mineral& mineral = ionetta::findMineral(request.mineral);
                 out << ionetta::solubilityText(ionetta::solubility(mineral, ions, celsius), celsius,
-                                               separator);
+                                               separator, notes);
                 break;
             }
             default:
                 out << ionetta::evaporationText(ionetta::evaporation(ions, celsius), ions, celsius,
-                                                separator);
+                                                separator, notes);
                 break;
         }
     } catch (const ionetta::CompositionError& error) {

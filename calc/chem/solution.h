@@ -151,7 +151,7 @@ struct SolutionInput {
     // composition has always been read, with no density formed. Given: the density
     // is formed where the table allows, and the concentrations are converted through
     // it where the scale is not the equation's.
-    std::optional<ConcentrationScale> scale;
+    std::optional<ConcentrationScale> scale = std::nullopt;
     // Whether `temperature` was given: the Debye-Hueckel family then forms the density
     // at it, else at 25 degrees; Pitzer's equations always at theirs.
     bool temperatureGiven = false;
