@@ -201,11 +201,8 @@ char separatorFrom(const std::string& value) {
 }
 
 ConcentrationScale scaleFrom(const std::string& value) {
-    if (value == "molar") {
-        return ConcentrationScale::molar;
-    }
-    if (value == "molal") {
-        return ConcentrationScale::molal;
+    if (const ScaleInfo* info = findConcentrationScale(value)) {
+        return info->scale;
     }
     throw UsageError(
         "--concentration takes molar (mol/L of solution) or molal (mol/kg of "

@@ -45,13 +45,33 @@ std::string ionicStrengthLabel(ActivityEquation equation) {
     return "Ionic strength (" + std::string(equationInfo(equation).unit.symbol) + "):";
 }
 
-std::string compositionHelp(ActivityEquation equation) {
-    return "Terms \u201cconcentration formula\u201d in " +
-           std::string(equationInfo(equation).unit.words) +
+const ScaleInfo* findConcentrationScale(std::string_view name) {
+    for (const ScaleInfo& info : concentrationScales) {
+        if (info.name == name) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::string compositionHelpIn(const ConcentrationUnit& unit) {
+    return "Terms \u201cconcentration formula\u201d in " + std::string(unit.words) +
            ", separated by blanks or +: an ion of Kielland's table by formula or name, or a "
            "salt of one of its cations and one of its anions (NaCl, Al2(SO4)3); after "
            "\u00b7 or . a further salt makes a double salt (KCl\u00b7MgCl2) and water is "
            "left out (CuSO4\u00b75H2O, CaSO4.0.5H2O).";
+}
+
+}  // namespace
+
+std::string compositionHelp(ActivityEquation equation) {
+    return compositionHelpIn(equationInfo(equation).unit);
+}
+
+std::string compositionHelp(ConcentrationScale scale) {
+    return compositionHelpIn(concentrationUnit(scale));
 }
 
 std::string useIonicStrengthNote(ActivityEquation equation) {

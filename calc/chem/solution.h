@@ -118,6 +118,20 @@ const ConcentrationUnit& concentrationUnit(ConcentrationScale scale);
 // The equation --model names, or nothing.
 const EquationInfo* findEquation(std::string_view name);
 
+// The scales a composition may be typed on, as --concentration names them and the
+// Solution windows offer them, the windows' default first (the main window reads mol/L).
+struct ScaleInfo {
+    ConcentrationScale scale;
+    std::string_view name;        // "molar"
+    std::string_view choiceText;  // "mol/L of solution"
+};
+inline constexpr std::array<ScaleInfo, 2> concentrationScales{{
+    {ConcentrationScale::molar, "molar", "mol/L of solution"},
+    {ConcentrationScale::molal, "molal", "mol/kg of water"},
+}};
+// The scale --concentration names, or nothing.
+const ScaleInfo* findConcentrationScale(std::string_view name);
+
 // The texts that name the unit, each formed from the equation's unit:
 // "Ionic strength (mol/kg):"
 std::string ionicStrengthLabel(ActivityEquation equation);
@@ -126,6 +140,8 @@ std::string compositionHelp(ActivityEquation equation);
 // What "Use this ionic strength" puts into the main window, whose Ionic_Strength is
 // in mol/L, where the equation's unit is another; empty where it is mol/L.
 std::string useIonicStrengthNote(ActivityEquation equation);
+// The composition's help for terms typed on a scale, whatever the equation.
+std::string compositionHelp(ConcentrationScale scale);
 
 // The Solution window's temperature box, which only Pitzer's equations read: its
 // label and the tooltip that says so, with the range the core reads it in.

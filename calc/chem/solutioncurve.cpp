@@ -114,6 +114,26 @@ double molalMeanGamma(double molarMeanGamma, const Extended& waterPerLitre, doub
     return storeAsDouble(Extended(molarMeanGamma) * waterPerLitre / waterKilogramsPerLitre);
 }
 
+std::optional<double> molalityOf(const Solution& solution, const SolutionSalt& salt) {
+    if (equationScale(solution.equation) == ConcentrationScale::molal) {
+        return salt.concentration;
+    }
+    if (!solution.waterPerLitre) {
+        return std::nullopt;
+    }
+    return storeAsDouble(Extended(salt.concentration) / *solution.waterPerLitre);
+}
+
+std::optional<double> molalMeanGammaOf(const Solution& solution, const SolutionSalt& salt) {
+    if (equationScale(solution.equation) == ConcentrationScale::molal) {
+        return salt.meanGamma;
+    }
+    if (!solution.waterPerLitre) {
+        return std::nullopt;
+    }
+    return molalMeanGamma(salt.meanGamma, *solution.waterPerLitre, solution.densityCelsius);
+}
+
 namespace {
 
 const std::string measuredTableName = "measured mean activity coefficients: ";

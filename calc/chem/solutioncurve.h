@@ -60,6 +60,14 @@ std::string curveText(const std::vector<Solution>& rows, double top, int steps);
 
 // ---- What the plot of a curve needs -------------------------------------------------
 
+// A salt's molality in a solution: its concentration where the equation reads
+// mol/kg, else through the density; none where no density was formed.
+std::optional<double> molalityOf(const Solution& solution, const SolutionSalt& salt);
+// Its mean activity coefficient on the molal scale, which the measurements and
+// Pitzer's equations give: Pitzer's as it is, the Debye-Hueckel family's y+-
+// converted by molalMeanGamma; none where no density was formed.
+std::optional<double> molalMeanGammaOf(const Solution& solution, const SolutionSalt& salt);
+
 // gamma+- on the molal scale from the molar-scale y+- of the Debye-Hueckel family:
 // y+- c / (m rho_w), c / m being the kg of water a litre of the solution holds and
 // rho_w pure water's density in kg/L at the temperature.

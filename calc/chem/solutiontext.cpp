@@ -131,6 +131,24 @@ SolutionCells solutionCells(const Solution& solution) {
     return cells;
 }
 
+MainWindowIonicStrength mainWindowIonicStrength(const Solution& solution) {
+    const char separator = solution.separator;
+    if (equationScale(solution.equation) == ConcentrationScale::molar) {
+        return {fixedDecimals(solution.ionicStrength, 8, separator), {}};
+    }
+    if (!solution.waterPerLitre) {
+        return {fixedDecimals(solution.ionicStrength, 8, separator),
+                useIonicStrengthNote(solution.equation)};
+    }
+    // Every ion's molarity is its molality times the water a litre holds, and so is I.
+    const double molar = storeAsDouble(Extended(solution.ionicStrength) * *solution.waterPerLitre);
+    return {fixedDecimals(molar, 8, separator),
+            "\u201cUse this ionic strength\u201d puts I in " + std::string(molarUnit.symbol) +
+                " into the main window, converted from " +
+                std::string(equationInfo(solution.equation).unit.symbol) + " by the density, " +
+                fixedDecimals(storeAsDouble(*solution.density), 5, separator) + " kg/L."};
+}
+
 std::string solutionText(const SolutionCells& cells, ActivityEquation equation) {
     std::string text = "# " + cells.heading + '\n';
     for (const std::string& note : cells.notes) {

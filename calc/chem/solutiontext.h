@@ -35,6 +35,16 @@ struct SolutionCells {
 
 SolutionCells solutionCells(const Solution& solution);
 
+// What "Use this ionic strength" puts into the main window, whose Ionic_Strength
+// reads mol/L: the solution's I on the molar scale, eight decimals, converted by the
+// density where the equation's scale is mol/kg and a density was formed, else I as
+// it is; and the note that says which (empty where I is in mol/L already).
+struct MainWindowIonicStrength {
+    std::string text;
+    std::string note;
+};
+MainWindowIonicStrength mainWindowIonicStrength(const Solution& solution);
+
 // The solution as tab-separated lines: "# " heading and notes, the ionic strength,
 // the density where it was formed (and with Pitzer's equations the osmotic coefficient and the
 // water activity), the ions under a header and the salts under theirs.

@@ -160,6 +160,25 @@ TEST(ConcentrationScale, ADensityBeyondTheFittedRangeIsNoted) {
     EXPECT_TRUE(holdsNote(cells, "the density of KCl at 0 \u00b0C is extrapolated"));
 }
 
+TEST(ConcentrationScale, TheMainWindowIsGivenTheMolarIonicStrength) {
+    // 2 mol/L CaCl2 has I = 1/2 (2 * 4 + 4 * 1) = 6 mol/L, whatever its molality.
+    const ionetta::MainWindowIonicStrength converted =
+        ionetta::mainWindowIonicStrength(ionetta::computeSolution(
+            inputOf("2 CaCl2", ActivityEquation::pitzer, ConcentrationScale::molar), 0, 0));
+    EXPECT_EQ(converted.text, "6.00000000");
+    EXPECT_NE(converted.note.find("by the density, 1.16626 kg/L"), std::string::npos);
+    // Without a density, I as it is, with the note that says so.
+    const ionetta::MainWindowIonicStrength asIs = ionetta::mainWindowIonicStrength(
+        ionetta::computeSolution(inputOf("2 CaCl2", ActivityEquation::pitzer, std::nullopt), 0, 0));
+    EXPECT_EQ(asIs.text, "6.00000000");
+    EXPECT_EQ(asIs.note, ionetta::useIonicStrengthNote(ActivityEquation::pitzer));
+    const ionetta::MainWindowIonicStrength molar =
+        ionetta::mainWindowIonicStrength(ionetta::computeSolution(
+            inputOf("1 NaCl", ActivityEquation::davies, ConcentrationScale::molal), 0.5, 0.3));
+    EXPECT_EQ(molar.text, "0.97890538");
+    EXPECT_EQ(molar.note, "");
+}
+
 TEST(SolutionCurve, FactorsRunFromZeroToTheTopInEqualSteps) {
     EXPECT_EQ(ionetta::curveFactor(6, 100, 0), 0);
     EXPECT_EQ(ionetta::curveFactor(6, 100, 3), 0.18);
@@ -192,6 +211,11 @@ TEST(SolutionCurve, TheMolarYOfNaClBecomesTheMolalGamma) {
                                      0.5092, 0.3286);
         ASSERT_TRUE(solution.waterPerLitre);
         EXPECT_NEAR(ionetta::molalMeanGamma(0.5, *solution.waterPerLitre, 25), 0.5 * c.factor,
+                    1e-12);
+        // The molality typed comes back from the molarity the equation read.
+        const ionetta::SolutionSalt& salt = solution.salts.front();
+        EXPECT_NEAR(ionetta::molalityOf(solution, salt).value(), c.molality, 1e-12 * c.molality);
+        EXPECT_NEAR(ionetta::molalMeanGammaOf(solution, salt).value(), salt.meanGamma * c.factor,
                     1e-12);
     }
 }
