@@ -212,7 +212,7 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     function("solution", &solution);
     function("solutionOnScale", &solutionOnScale);
     function("concentrationScales", &ionetta::session::concentrationScales);
-    function("solutionCurve", &solutionCurve);
+    function("solutionCurve", &ionetta::session::solutionCurve);
     function("equations", &equations);
     function("formulasFor", &formulasFor);
     function("solutionTexts", &solutionTexts);

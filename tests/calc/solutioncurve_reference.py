@@ -46,6 +46,11 @@ def main():
                             ("1 NaCl at 37", [("NaCl", "1")], 37)]:
         rho, u, c = density.from_molalities(salts, t)
         print(f"{label}: density {rho:.5f}  molarity {c[0]:.8f}")
+    print("-- the mineral commands typed in mol/L (tests/cli/cases.txt)")
+    for label, salts in [("1 NaCl 0.01 CaSO4", [("NaCl", "1"), ("CaSO4", "0.01")]),
+                         ("2 NaCl", [("NaCl", "2")])]:
+        m, rho = molar_to_molal(salts, 25)
+        print(f"{label}: density {rho:.5f}  m " + " ".join(f"{x:.8f}" for x in m))
     print("-- molal gamma+- over molar y+- for NaCl at 25 C")
     water = density.kell(25) / 1000
     for m in ("1", "6"):
