@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <string_view>
+#include <unordered_set>
 
 #include "calc/chem/actcoeff.h"
 #include "calc/chem/pitzer.h"
@@ -171,14 +173,14 @@ Extended countWeightedMean(const CompositionTerm& salt,
     return weighted / Extended(ions);
 }
 
-// Each salt of the composition once, in the order of its first term.
+// Each salt of the composition once, in the order of its first term. The formulas
+// already listed are hashed, so that a composition of many salts is read in time
+// growing with its length.
 template <typename MeanGamma>
 void addSalts(const Composition& composition, Solution& solution, MeanGamma meanGammaOf) {
+    std::unordered_set<std::string_view> listed;
     for (const CompositionTerm& term : composition.terms) {
-        const bool shown =
-            std::any_of(solution.salts.begin(), solution.salts.end(),
-                        [&](const SolutionSalt& s) { return s.formula == term.formula; });
-        if (term.isSalt && !shown) {
+        if (term.isSalt && listed.insert(term.formula).second) {
             solution.salts.push_back({term.formula, meanGammaOf(term)});
         }
     }
