@@ -94,8 +94,7 @@ private:
     std::unique_ptr<ionetta::ResultsFileWriter> m_writer;
 };
 
-// A composition the command cannot read is a malformed command line: the message
-// names the term.
+// A composition the command cannot read: the message names the term.
 void runSolution(const Request& request, char separator, std::ostream& out) {
     ionetta::SolutionInput input;
     for (const std::string& term : request.terms) {
@@ -111,12 +110,12 @@ void runSolution(const Request& request, char separator, std::ostream& out) {
     try {
         out << ionetta::solutionText(ionetta::computeSolution(input));
     } catch (const ionetta::CompositionError& error) {
-        throw ionetta::cli::UsageError("solution: " + std::string(error.what()));
+        throw ionetta::cli::InputError("solution: " + std::string(error.what()));
     }
 }
 
 // The mineral commands, by Pitzer's equations at --temperature (25 without it). A
-// composition or a mineral the command cannot read is a malformed command line.
+// composition or a mineral the command cannot read is named with the command.
 void runMinerals(const Request& request, char separator, std::ostream& out) {
     const std::string name(ionetta::cli::commandName(request.command));
     double celsius = 25;
@@ -124,7 +123,7 @@ void runMinerals(const Request& request, char separator, std::ostream& out) {
         celsius = ionetta::readWaterTemperature(request.temperature.value_or("25"), separator,
                                                 ionetta::TemperatureUse::pitzerParameters);
     } catch (const ionetta::Error& error) {
-        throw ionetta::cli::UsageError("--temperature: " + std::string(error.what()));
+        throw ionetta::cli::InputError("--temperature: " + std::string(error.what()));
     }
     std::string composition;
     for (const std::string& term : request.terms) {
@@ -150,9 +149,9 @@ void runMinerals(const Request& request, char separator, std::ostream& out) {
                 break;
         }
     } catch (const ionetta::CompositionError& error) {
-        throw ionetta::cli::UsageError(name + ": " + std::string(error.what()));
+        throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
     } catch (const ionetta::UnknownMineralError& error) {
-        throw ionetta::cli::UsageError(name + ": " + std::string(error.what()));
+        throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
     }
 }
 
@@ -233,9 +232,10 @@ int main(int argc, char** argv) {
     } catch (...) {
         const ionetta::FailureReport failure =
             ionetta::describeCurrentFailure(ionetta::notEnoughMemoryMessage);
+        std::cerr << "ionetta-cli: ";
         if (failure.field) {
             // The option that gave the text, as the user typed it.
-            std::cerr << "ionetta-cli: " << ionetta::cli::optionFor(*failure.field) << ": ";
+            std::cerr << ionetta::cli::optionFor(*failure.field) << ": ";
         }
         std::cerr << failure.text << '\n';
         return 1;
