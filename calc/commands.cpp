@@ -52,6 +52,31 @@ void calculate(CalculatorState& state, char separator) {
     state.setText(Field::activity_coeff, writeNumberText(value, separator));
 }
 
+namespace {
+
+[[noreturn]] void refuseSweepOf(const std::string& points) {
+    throw SweepTooLargeError("A sweep of " + points +
+                             " points does not fit in the table, which holds at most " +
+                             std::to_string(mostPoints) + " points");
+}
+
+}  // namespace
+
+void refuseUncountableSweep(const CalculatorState& state, char separator) {
+    const double min = readField(state, Field::Imin, separator);
+    const double max = readField(state, Field::Imax, separator);
+    const double interval = readField(state, Field::Iinterval, separator);
+    if (interval == 0) {
+        return;
+    }
+    const Extended steps = (Extended(max) - min) / interval;
+    // Where stepCount's rounding to a whole number fails.
+    if (!isInfinite(steps) && (steps >= integerLimit || steps < smallestInteger)) {
+        refuseSweepOf((steps < 0 ? "-" : "") +
+                      writeNumberText(storeAsDouble(abs(steps)), separator));
+    }
+}
+
 SweepRange readSweepRange(const CalculatorState& state, char separator) {
     const double min = readField(state, Field::Imin, separator);
     const double max = readField(state, Field::Imax, separator);
@@ -62,9 +87,7 @@ SweepRange readSweepRange(const CalculatorState& state, char separator) {
         const std::string points = steps >= 0
                                        ? std::to_string(static_cast<std::uint64_t>(steps) + 1)
                                        : std::to_string(steps + 1);
-        throw SweepTooLargeError("A sweep of " + points +
-                                 " points does not fit in the table, which holds at most " +
-                                 std::to_string(mostPoints) + " points");
+        refuseSweepOf(points);
     }
     return {min, interval, static_cast<std::int32_t>(steps + 1)};
 }

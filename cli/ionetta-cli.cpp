@@ -111,6 +111,8 @@ void runSolution(const Request& request, char separator, std::ostream& out) {
         out << ionetta::solutionText(ionetta::computeSolution(input));
     } catch (const ionetta::CompositionError& error) {
         throw ionetta::cli::InputError("solution: " + std::string(error.what()));
+    } catch (const ionetta::ResultRangeError& error) {
+        throw ionetta::cli::InputError("solution: " + std::string(error.what()));
     }
 }
 
@@ -152,6 +154,8 @@ void runMinerals(const Request& request, char separator, std::ostream& out) {
         throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
     } catch (const ionetta::UnknownMineralError& error) {
         throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
+    } catch (const ionetta::ResultRangeError& error) {
+        throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
     }
 }
 
@@ -161,6 +165,7 @@ void runSweep(const Request& request, char separator) {
     const unsigned threads = request.threads.value_or(ionetta::WorkerPool::processorCount());
     ionetta::WorkerPool pool(std::min(threads, ionetta::cli::maxThreads));
     ionetta::ParallelSweepEngine engine(pool);
+    ionetta::refuseUncountableSweep(request.state, separator);
     try {
         ionetta::runSweep(request.state, separator, file, engine);
     } catch (const ionetta::Error&) {

@@ -756,7 +756,14 @@ Composition readFoldedComposition(std::string_view text, char separator,
         composition.terms.push_back(std::move(term));
     }
     for (std::size_t i = 0; i < amounts.size(); ++i) {
-        composition.ions[i].concentration = storeAsDouble(amounts[i]);
+        IonAmount& amount = composition.ions[i];
+        try {
+            amount.concentration = storeAsDouble(amounts[i]);
+        } catch (const OverflowError&) {
+            throw CompositionError("the concentration of " + amount.ion->formula +
+                                       ", the sum of its terms, lies beyond the range of numbers",
+                                   firstTermHolding(composition, *amount.ion)->span);
+        }
     }
     return composition;
 }

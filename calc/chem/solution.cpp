@@ -137,10 +137,31 @@ IonData truesdellJonesData(const Ion& ion) {
 }
 
 double ionicStrengthAsWritten(double ionicStrength) {
-    return readNumberText(writeFixedDecimalsText(roundToDecimals(ionicStrength, 8), '.'), '.');
+    return readNumberText(
+        writeFixedDecimalsText(roundForShowing(ionicStrength, 8, "the ionic strength", '.'), '.'),
+        '.');
 }
 
 namespace {
+
+// A step whose arithmetic fails is named by what it computed ("the activity
+// coefficient of Na+") and why.
+template <typename Step>
+auto computing(const std::string& quantity, Step step) {
+    try {
+        return step();
+    } catch (const OverflowError&) {
+        throw ResultRangeError(quantity + " lies beyond the range of numbers");
+    } catch (const DivisionByZeroError&) {
+        throw ResultRangeError(quantity + " is no number: a division by zero");
+    } catch (const InvalidOperationError&) {
+        throw ResultRangeError(quantity + " is no number: an invalid operation");
+    }
+}
+
+std::string ofIon(std::string_view quantity, const Ion& ion) {
+    return std::string(quantity) + " of " + ion.formula;
+}
 
 // ---- The solution ------------------------------------------------------------------------
 
@@ -193,7 +214,8 @@ PitzerResult pitzerOf(const Composition& composition, double celsius) {
         ions.push_back({amount.ion, amount.concentration});
     }
     try {
-        return pitzerSolution(ions, celsius);
+        return computing("Pitzer's equations for this composition",
+                         [&] { return pitzerSolution(ions, celsius); });
     } catch (const CompositionError& error) {
         const auto& named = pitzerIons();
         for (const IonAmount& amount : composition.ions) {
@@ -221,15 +243,19 @@ void computePitzer(double celsius, const Composition& composition, Solution& sol
         const IonAmount& amount = composition.ions[i];
         const Extended lnGamma = result.lnGamma[i];
         lnGammaOf[amount.ion] = lnGamma;
-        solution.ions.push_back({amount.ion,
-                                 amount.concentration,
-                                 {},
-                                 storeAsDouble(exp(lnGamma)),
-                                 storeAsDouble(lnGamma / ln(Extended(10)))});
+        solution.ions.push_back(
+            {amount.ion,
+             amount.concentration,
+             {},
+             computing(ofIon("the activity coefficient", *amount.ion),
+                       [&] { return storeAsDouble(exp(lnGamma)); }),
+             computing(ofIon("log10 of the activity coefficient", *amount.ion),
+                       [&] { return storeAsDouble(lnGamma / ln(Extended(10))); })});
     }
     // ln gamma+- = sum n_i ln gamma_i / sum n_i.
     addSalts(composition, solution, [&](const CompositionTerm& salt) {
-        return storeAsDouble(exp(countWeightedMean(salt, lnGammaOf)));
+        return computing("the mean activity coefficient of " + salt.formula,
+                         [&] { return storeAsDouble(exp(countWeightedMean(salt, lnGammaOf))); });
     });
 }
 
@@ -240,16 +266,22 @@ void computeDebyeHuckel(const EquationInfo& info, double a, double b,
     std::map<const Ion*, double> minusLog10Of;
     for (const IonAmount& amount : composition.ions) {
         const Ion& ion = *amount.ion;
-        const double minusLog10 =
-            pointingAtTerm(composition, ion, [&] { return info.minusLog10(ion, a, b, i); });
+        const double minusLog10 = pointingAtTerm(composition, ion, [&] {
+            return computing(ofIon("log10 of the activity coefficient", ion),
+                             [&] { return info.minusLog10(ion, a, b, i); });
+        });
         const IonData data = pointingAtTerm(composition, ion, [&] { return info.ionData(ion); });
         minusLog10Of[amount.ion] = minusLog10;
         solution.ions.push_back({amount.ion, amount.concentration, data,
-                                 activityFromMinusLog10(minusLog10), -minusLog10});
+                                 computing(ofIon("the activity coefficient", ion),
+                                           [&] { return activityFromMinusLog10(minusLog10); }),
+                                 -minusLog10});
     }
     // gamma+- = (prod gamma_i^n_i)^(1/sum n_i).
     addSalts(composition, solution, [&](const CompositionTerm& salt) {
-        return activityFromMinusLog10(storeAsDouble(countWeightedMean(salt, minusLog10Of)));
+        return computing("the mean activity coefficient of " + salt.formula, [&] {
+            return activityFromMinusLog10(storeAsDouble(countWeightedMean(salt, minusLog10Of)));
+        });
     });
 }
 
@@ -281,13 +313,18 @@ Solution computeSolution(const SolutionInput& input, double a, double b) {
     Solution solution;
     solution.equation = input.equation;
     solution.separator = input.separator;
-    solution.ionicStrength = storeAsDouble(strengthSum / 2);
+    const std::string strengthName = "the ionic strength in " + std::string(info.unit.symbol);
+    solution.ionicStrength =
+        computing(strengthName, [&] { return storeAsDouble(strengthSum / 2); });
+    roundForShowing(solution.ionicStrength, 8, strengthName, input.separator);
     if (ionicStrengthAsWritten(solution.ionicStrength) > info.usualRangeEnd) {
         solution.notes.push_back({SolutionNoteKind::beyondUsualRange, solution.ionicStrength, {}});
     }
     if (abs(chargeSum) > chargeMagnitude * balanceTolerance) {
         solution.notes.push_back(
-            {SolutionNoteKind::chargesUnbalanced, storeAsDouble(chargeSum), {}});
+            {SolutionNoteKind::chargesUnbalanced,
+             computing("the sum of c z", [&] { return storeAsDouble(chargeSum); }),
+             {}});
     }
     if (info.takesTemperature) {
         computePitzer(celsius, composition, solution);

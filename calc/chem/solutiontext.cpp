@@ -12,6 +12,17 @@ std::string fixedDecimals(double value, int decimals, char separator) {
     return writeFixedDecimalsText(roundToDecimals(value, decimals), separator);
 }
 
+// A result rounded for its cell, named where it does not fit the decimals it is
+// shown with.
+std::string shownDecimals(double value, int decimals, std::string_view quantity, char separator) {
+    return writeFixedDecimalsText(roundForShowing(value, decimals, quantity, separator), separator);
+}
+
+// A coefficient rounded to four decimals and written in the shortest form.
+std::string shownCoefficient(double value, const std::string& quantity, char separator) {
+    return writeNumberText(roundForShowing(value, 4, quantity, separator).value(), separator);
+}
+
 std::string datumText(const std::optional<IonDatum>& datum, char separator) {
     if (!datum) {
         return {};
@@ -54,14 +65,17 @@ std::string noteText(const SolutionNote& note, const Solution& solution) {
 }
 
 std::vector<std::string> ionCells(const SolutionIon& ion, char separator) {
+    const std::string& formula = ion.ion->formula;
     NumberText log10Gamma;
-    writeNumberText(roundToDecimals(ion.log10Gamma, 4), separator, log10Gamma);
-    return {ion.ion->formula,
+    writeNumberText(roundForShowing(ion.log10Gamma, 4,
+                                    "log10 of the activity coefficient of " + formula, separator),
+                    separator, log10Gamma);
+    return {formula,
             chargeText(*ion.ion),
             writeNumberText(ion.concentration, separator),
             datumText(ion.data.size, separator),
             datumText(ion.data.b, separator),
-            writeNumberText(roundTo4Decimals(ion.gamma), separator),
+            shownCoefficient(ion.gamma, "the activity coefficient of " + formula, separator),
             std::string(log10Gamma.view())};
 }
 
@@ -81,18 +95,21 @@ SolutionCells solutionCells(const Solution& solution) {
     const char separator = solution.separator;
     SolutionCells cells;
     cells.heading = headingText(solution);
-    cells.ionicStrength = fixedDecimals(solution.ionicStrength, 8, separator);
+    cells.ionicStrength = shownDecimals(solution.ionicStrength, 8, "the ionic strength", separator);
     if (solution.osmoticCoefficient && solution.waterActivity) {
-        cells.osmoticCoefficient =
-            fixedDecimals(storeAsDouble(*solution.osmoticCoefficient), 4, separator);
-        cells.waterActivity = fixedDecimals(storeAsDouble(*solution.waterActivity), 4, separator);
+        cells.osmoticCoefficient = shownDecimals(storeAsDouble(*solution.osmoticCoefficient), 4,
+                                                 "the osmotic coefficient", separator);
+        cells.waterActivity = shownDecimals(storeAsDouble(*solution.waterActivity), 4,
+                                            "the water activity", separator);
     }
     for (const SolutionIon& ion : solution.ions) {
         cells.ions.push_back(ionCells(ion, separator));
     }
     for (const SolutionSalt& salt : solution.salts) {
         cells.salts.push_back(
-            {salt.formula, writeNumberText(roundTo4Decimals(salt.meanGamma), separator)});
+            {salt.formula,
+             shownCoefficient(salt.meanGamma, "the mean activity coefficient of " + salt.formula,
+                              separator)});
     }
     for (const SolutionNote& note : solution.notes) {
         cells.notes.push_back(noteText(note, solution));
