@@ -2,6 +2,7 @@
 #include "calc/chem/solution.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <numeric>
@@ -285,6 +286,37 @@ void computeDebyeHuckel(const EquationInfo& info, double a, double b,
     });
 }
 
+// The acids whose every proton is given up in water as good as wholly: an anion that
+// H+ makes one of them with. Sulfuric acid gives up its first proton so, as HSO4-;
+// split into 2 H+ + SO4-2 it is noted as the others are.
+bool isStrongAcidAnion(const Ion& anion) {
+    static constexpr std::array<std::string_view, 6> strong = {"Cl-",  "Br-",   "I-",
+                                                               "NO3-", "ClO4-", "HSO4-"};
+    return std::find(strong.begin(), strong.end(), anion.formula) != strong.end();
+}
+
+// What the composition holds that water would not leave as typed: H+ beside OH-, and
+// each acid other than the strong ones split into all its protons, once.
+void noteAcids(const Composition& composition, std::vector<SolutionNote>& notes) {
+    const auto holds = [&](std::string_view formula) {
+        return std::any_of(composition.ions.begin(), composition.ions.end(),
+                           [&](const IonAmount& amount) { return amount.ion->formula == formula; });
+    };
+    if (holds("H+") && holds("OH-")) {
+        notes.push_back({SolutionNoteKind::acidWithBase, 0, {}});
+    }
+    std::unordered_set<std::string_view> noted;
+    for (const CompositionTerm& term : composition.terms) {
+        for (const SaltSplit& part : term.parts) {
+            if (part.cation != nullptr && part.anion != nullptr && part.cation->formula == "H+" &&
+                !isStrongAcidAnion(*part.anion) && noted.insert(term.formula).second) {
+                notes.push_back({SolutionNoteKind::acidDissociated,
+                                 static_cast<double>(part.cationCount), term.formula});
+            }
+        }
+    }
+}
+
 // Decimal concentrations held as doubles can leave a balanced composition a few
 // units in the last place away from zero; only a larger sum is a real imbalance.
 constexpr double balanceTolerance = 1e-12;
@@ -326,6 +358,7 @@ Solution computeSolution(const SolutionInput& input, double a, double b) {
              computing("the sum of c z", [&] { return storeAsDouble(chargeSum); }),
              {}});
     }
+    noteAcids(composition, solution.notes);
     if (info.takesTemperature) {
         computePitzer(celsius, composition, solution);
     } else {

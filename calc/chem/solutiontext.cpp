@@ -57,7 +57,17 @@ std::string noteText(const SolutionNote& note, const Solution& solution) {
                    std::string(info.rangeSource) + ")";
         case SolutionNoteKind::chargesUnbalanced:
             return "the charges do not balance: sum of c z = " +
-                   writeNumberText(note.value, separator) + " " + unit;
+                   fixedDecimals(note.value, 8, separator) + " " + unit;
+        case SolutionNoteKind::acidWithBase:
+            return "H+ and OH- are counted side by side: they neutralise each other to water, "
+                   "which these equations do not form";
+        case SolutionNoteKind::acidDissociated:
+            return note.words + " is taken as fully dissociated, " +
+                   (note.value == 1
+                        ? std::string("its proton")
+                        : "all " + writeNumberText(note.value, separator) + " of its protons") +
+                   " as H+, as only the strong acids are (HCl, HBr, HI, HNO3, HClO4, and the first "
+                   "proton of H2SO4)";
         case SolutionNoteKind::pitzerData:
             break;
     }

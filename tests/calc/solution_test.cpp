@@ -225,10 +225,37 @@ TEST(Solution, NotesOnRangesAndChargeBalance) {
         {"0.03 Na+ 0.01 PO4-3", ActivityEquation::extendedDebyeHuckel, {}},  // 0.03 - 3 x 0.01
         {"0.01 Na+ 0.01 SO4-2",
          ActivityEquation::extendedDebyeHuckel,
-         {"the charges do not balance: sum of c z = -0.01 mol/L"}},
+         {"the charges do not balance: sum of c z = -0.01000000 mol/L"}},
         {"0.001 hydrogen ion",
          ActivityEquation::extendedDebyeHuckel,
-         {"the charges do not balance: sum of c z = 0.001 mol/L"}},
+         {"the charges do not balance: sum of c z = 0.00100000 mol/L"}},
+        // The sum is 0.00240012 exactly in decimals; in doubles it is a few units in the
+        // fifteenth digit away, which the note does not show.
+        {"0.486 Na+ 0.0547 Mg+2 0.0107 Ca+2 0.0106 K+ 0.5664 Cl- 0.0293 SO4-2 1.2e-7 H+",
+         ActivityEquation::extendedDebyeHuckel,
+         {"I = 0.72090006 mol/L lies beyond the usual range of the extended Debye-Huckel "
+          "equation, about 0.1 mol/L (Stumm and Morgan 1996, Table 3.3)",
+          "the charges do not balance: sum of c z = 0.00240012 mol/L"}},
+        {"0.001 HCl 0.001 NaOH",
+         ActivityEquation::extendedDebyeHuckel,
+         {"H+ and OH- are counted side by side: they neutralise each other to water, which "
+          "these equations do not form"}},
+        {"0.001 H+ 0.001 hydroxide",
+         ActivityEquation::davies,
+         {"H+ and OH- are counted side by side: they neutralise each other to water, which "
+          "these equations do not form"}},
+        {"0.001 H3PO4",
+         ActivityEquation::extendedDebyeHuckel,
+         {"H3PO4 is taken as fully dissociated, all 3 of its protons as H+, as only the strong "
+          "acids are (HCl, HBr, HI, HNO3, HClO4, and the first proton of H2SO4)"}},
+        {"0.001 HF 0.002 HF",
+         ActivityEquation::extendedDebyeHuckel,
+         {"HF is taken as fully dissociated, its proton as H+, as only the strong acids are "
+          "(HCl, HBr, HI, HNO3, HClO4, and the first proton of H2SO4)"}},
+        // The strong acids.
+        {"0.001 HCl 0.001 HBr 0.001 HI 0.001 HNO3 0.001 HClO4",
+         ActivityEquation::extendedDebyeHuckel,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.composition);
