@@ -699,14 +699,18 @@ bool belongsToComposition(char32_t code, char separator) {
            (code >= 0x2080 && code <= 0x2089) || code == 0x2212 || code == 0x2013;
 }
 
+std::string hexDigits(char32_t code, int digits) {
+    static constexpr std::string_view hex = "0123456789ABCDEF";
+    std::string text;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        text += hex[(code >> shift) & 0xF];
+    }
+    return text;
+}
+
 // "U+0040 '@'", or for a control character its code alone.
 std::string characterName(char32_t code, std::string_view written) {
-    static constexpr std::string_view hex = "0123456789ABCDEF";
-    std::string name = "U+";
-    const int digits = code > 0xFFFF ? 6 : 4;
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-        name += hex[(code >> shift) & 0xF];
-    }
+    const std::string name = "U+" + hexDigits(code, code > 0xFFFF ? 6 : 4);
     const bool printable = code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
     return printable ? name + " " + quoteForMessage(written) : name;
 }
@@ -722,12 +726,18 @@ void refuseForeignCharacters(const FoldedText& folded, std::string_view typed, c
             for (std::size_t i = 0; i < span.start; ++i) {
                 place += isUtf8Continuation(typed[i]) ? 0 : 1;
             }
-            throw CompositionError("the character " +
-                                       characterName(characterAt(typed, span.start).first,
-                                                     typed.substr(span.start, span.length)) +
-                                       " at character " + std::to_string(place + 1) +
-                                       " of the composition is no part of a number or formula",
-                                   span);
+            const std::string where =
+                " at character " + std::to_string(place + 1) + " of the composition ";
+            const auto [typedCode, typedLength] = characterAt(typed, span.start);
+            if (typedLength == 1 && typedCode >= 0x80) {
+                throw CompositionError("the byte 0x" + hexDigits(typedCode, 2) + where +
+                                           "begins no character of UTF-8",
+                                       span);
+            }
+            throw CompositionError(
+                "the character " + characterName(typedCode, typed.substr(span.start, span.length)) +
+                    where + "is no part of a number or formula",
+                span);
         }
         at += length;
     }

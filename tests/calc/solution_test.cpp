@@ -263,6 +263,45 @@ TEST(Solution, NotesOnRangesAndChargeBalance) {
     }
 }
 
+// A result that cannot be shown names the quantity, and the value where it has one:
+// I of 9.3e10 mol/L holds more than 2^63 units of 10^-8; gamma of Mg+2 by Davies at
+// I = 400 is about 3e242 (-log10 gamma = 0.5092 * 4 * (20/21 - 120)); gamma of Na+ by
+// Pitzer's equations at 100 mol/kg passes 2^63 units of 10^-4, and at 10^6 mol/kg
+// the range of numbers.
+TEST(Solution, ResultsThatCannotBeShownAreNamed) {
+    struct Case {
+        const char* composition;
+        ActivityEquation equation;
+        const char* begins;
+        const char* ends;
+    };
+    const Case cases[] = {
+        {"9.3e10 NaCl", ActivityEquation::extendedDebyeHuckel,
+         "the ionic strength in mol/L, 93000000000, is too large to show with eight decimals", ""},
+        {"1e30 NaCl", ActivityEquation::pitzer,
+         "the ionic strength in mol/kg, 1E30, is too large to show with eight decimals", ""},
+        {"100 MgSO4", ActivityEquation::davies, "the activity coefficient of Mg+2, 2.99357729",
+         "E242, is too large to show with four decimals"},
+        {"100 NaCl", ActivityEquation::pitzer, "the activity coefficient of Na+, ",
+         ", is too large to show with four decimals"},
+        {"1e6 NaCl", ActivityEquation::pitzer,
+         "the activity coefficient of Na+ lies beyond the range of numbers", ""},
+        {"1e308 NaCl 1e308 NaCl", ActivityEquation::davies,
+         "the concentration of Na+, the sum of its terms, lies beyond the range of numbers", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.composition);
+        try {
+            solve(c.composition, c.equation);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(message.starts_with(c.begins)) << message;
+            EXPECT_TRUE(message.ends_with(c.ends)) << message;
+        }
+    }
+}
+
 TEST(Solution, TruesdellJonesNamesAnIonTheDataLacks) {
     try {
         solve("0.01 NaCl 0.01 RbCl", ActivityEquation::truesdellJones);
