@@ -71,10 +71,16 @@ void refuseUncountableSweep(const CalculatorState& state, char separator) {
     }
     const Extended steps = (Extended(max) - min) / interval;
     // Where stepCount's rounding to a whole number fails.
-    if (!isInfinite(steps) && (steps >= integerLimit || steps < smallestInteger)) {
-        refuseSweepOf((steps < 0 ? "-" : "") +
-                      writeNumberText(storeAsDouble(abs(steps)), separator));
+    if (isInfinite(steps) || !(steps >= integerLimit || steps < smallestInteger)) {
+        return;
     }
+    // A count beyond the doubles is told by the largest of them.
+    const double largest = std::numeric_limits<double>::max();
+    const Extended count = abs(steps);
+    const std::string sign = steps < 0 ? "-" : "";
+    refuseSweepOf(count > Extended(largest) ? (steps < 0 ? "less than -" : "more than ") +
+                                                  writeNumberText(largest, separator)
+                                            : sign + writeNumberText(count.toDouble(), separator));
 }
 
 SweepRange readSweepRange(const CalculatorState& state, char separator) {
