@@ -129,8 +129,10 @@ std::string usageText() {
            "Example: gypsum in a 2 mol/kg NaCl brine at 40 degrees Celsius\n"
            "  ionetta-cli --temperature 40 solubility gypsum 2 NaCl\n"
            "\n"
-           "Exit status: 0 on success, 1 when the command reports an error, 2 for a\n"
-           "malformed command line.\n";
+           "Every error is one line that begins with 'ionetta-cli: '. Exit status: 0 on\n"
+           "success; 1 when the command cannot compute what it reads (a number, formula,\n"
+           "ion, temperature or mineral); 2 for a malformed command line (an unknown\n"
+           "option, a missing argument, an option that does not go with the command).\n";
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "calc/chem/density.h"
 #include "calc/chem/solutioncurve.h"
+#include "calc/number/errors.h"
 #include "calc/state.h"
 
 namespace ionetta::cli {
@@ -60,10 +61,20 @@ struct Request {
 // megabytes however the option is set.
 inline constexpr unsigned maxThreads = 64;
 
-// A command line that does not say what to do; the message says why.
+// A command line that does not say what to do (an unknown option, a missing
+// argument, an option that does not go with the command); the message says why. It
+// exits with status 2.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A value the command reads and cannot compute with (a number, formula, ion,
+// temperature or mineral), named by the option or command it came with. It exits
+// with status 1, as every failure of a well-formed command line does.
+class InputError : public Error {
+public:
+    using Error::Error;
 };
 
 Request parseCommandLine(const std::vector<std::string>& arguments);

@@ -113,13 +113,14 @@ ionetta::SolutionInput solutionInputOf(const Request& request, char separator) {
     return input;
 }
 
-// A composition the command cannot read is a malformed command line: the message
-// names the term.
+// A composition the command cannot read: the message names the term.
 void runSolution(const Request& request, char separator, std::ostream& out) {
     try {
         out << ionetta::solutionText(ionetta::computeSolution(solutionInputOf(request, separator)));
     } catch (const ionetta::CompositionError& error) {
-        throw ionetta::cli::UsageError("solution: " + std::string(error.what()));
+        throw ionetta::cli::InputError("solution: " + std::string(error.what()));
+    } catch (const ionetta::ResultRangeError& error) {
+        throw ionetta::cli::InputError("solution: " + std::string(error.what()));
     }
 }
 
@@ -155,19 +156,21 @@ void runCurve(const Request& request, char separator, std::ostream& out) {
     try {
         top = ionetta::readCurveTop(*request.curveTop, separator);
     } catch (const ionetta::Error& error) {
-        throw ionetta::cli::UsageError("--to: " + std::string(error.what()));
+        throw ionetta::cli::InputError("--to: " + std::string(error.what()));
     }
     try {
         const ionetta::CurveInput curve = ionetta::curveInput(solutionInputOf(request, separator));
         out << ionetta::curveText(curveRows(curve, top, request.curveSteps), top,
                                   request.curveSteps);
     } catch (const ionetta::CompositionError& error) {
-        throw ionetta::cli::UsageError("curve: " + std::string(error.what()));
+        throw ionetta::cli::InputError("curve: " + std::string(error.what()));
+    } catch (const ionetta::ResultRangeError& error) {
+        throw ionetta::cli::InputError("curve: " + std::string(error.what()));
     }
 }
 
 // The mineral commands, by Pitzer's equations at --temperature (25 without it). A
-// composition or a mineral the command cannot read is a malformed command line.
+// composition or a mineral the command cannot read is named with the command.
 void runMinerals(const Request& request, char separator, std::ostream& out) {
     const std::string name(ionetta::cli::commandName(request.command));
     double celsius = 25;
@@ -175,7 +178,7 @@ void runMinerals(const Request& request, char separator, std::ostream& out) {
         celsius = ionetta::readWaterTemperature(request.temperature.value_or("25"), separator,
                                                 ionetta::TemperatureUse::pitzerParameters);
     } catch (const ionetta::Error& error) {
-        throw ionetta::cli::UsageError("--temperature: " + std::string(error.what()));
+        throw ionetta::cli::InputError("--temperature: " + std::string(error.what()));
     }
     try {
         ionetta::TypedPitzerIons typed;
@@ -205,9 +208,11 @@ void runMinerals(const Request& request, char separator, std::ostream& out) {
                 break;
         }
     } catch (const ionetta::CompositionError& error) {
-        throw ionetta::cli::UsageError(name + ": " + std::string(error.what()));
+        throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
     } catch (const ionetta::UnknownMineralError& error) {
-        throw ionetta::cli::UsageError(name + ": " + std::string(error.what()));
+        throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
+    } catch (const ionetta::ResultRangeError& error) {
+        throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
     }
 }
 
@@ -217,6 +222,7 @@ void runSweep(const Request& request, char separator) {
     const unsigned threads = request.threads.value_or(ionetta::WorkerPool::processorCount());
     ionetta::WorkerPool pool(std::min(threads, ionetta::cli::maxThreads));
     ionetta::ParallelSweepEngine engine(pool);
+    ionetta::refuseUncountableSweep(request.state, separator);
     try {
         ionetta::runSweep(request.state, separator, file, engine);
     } catch (const ionetta::Error&) {
@@ -293,9 +299,10 @@ int main(int argc, char** argv) {
     } catch (...) {
         const ionetta::FailureReport failure =
             ionetta::describeCurrentFailure(ionetta::notEnoughMemoryMessage);
+        std::cerr << "ionetta-cli: ";
         if (failure.field) {
             // The option that gave the text, as the user typed it.
-            std::cerr << "ionetta-cli: " << ionetta::cli::optionFor(*failure.field) << ": ";
+            std::cerr << ionetta::cli::optionFor(*failure.field) << ": ";
         }
         std::cerr << failure.text << '\n';
         return 1;

@@ -77,6 +77,8 @@ public:
         }
         {
             py::gil_scoped_release unlocked;
+            // A sweep too large to count is named with its count, as ionetta-cli names it.
+            refuseUncountableSweep(m_state, m_separator);
             InterruptibleSweepEngine engine;
             sweep(m_state, m_separator, engine);
         }

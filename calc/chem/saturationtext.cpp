@@ -3,6 +3,7 @@
 
 #include "calc/chem/solution.h"
 #include "calc/chem/solutiontext.h"
+#include "calc/number/errors.h"
 #include "calc/number/fixedtext.h"
 #include "calc/number/numberwriting.h"
 
@@ -10,17 +11,25 @@ namespace ionetta {
 
 namespace {
 
-std::string decimals(Extended value, int count, char separator) {
-    return writeFixedDecimalsText(roundToDecimals(storeAsDouble(value), count), separator);
+// A result rounded for its column, named where it passes the range of numbers or the
+// decimals it is shown with.
+std::string decimals(Extended value, int count, char separator, const std::string& quantity) {
+    double stored = 0;
+    try {
+        stored = storeAsDouble(value);
+    } catch (const OverflowError&) {
+        throw ResultRangeError(quantity + " lies beyond the range of numbers");
+    }
+    return writeFixedDecimalsText(roundForShowing(stored, count, quantity, separator), separator);
 }
 
 std::string heading(const PitzerResult& solution, double celsius, char separator) {
     const EquationInfo& info = equationInfo(ActivityEquation::pitzer);
     return "# " + std::string(info.title) + " (" + std::string(info.name) + "); " +
            writeNumberText(celsius, separator) + " degrees Celsius, A-phi " +
-           decimals(solution.osmoticSlope, 5, separator) + "; " + std::string(pitzerCitation) +
-           "; " + std::string(mineralCitation) + "; concentrations in " +
-           std::string(molalUnit.words) + '\n';
+           decimals(solution.osmoticSlope, 5, separator, "A-phi") + "; " +
+           std::string(pitzerCitation) + "; " + std::string(mineralCitation) +
+           "; concentrations in " + std::string(molalUnit.words) + '\n';
 }
 
 std::string noteLines(const std::vector<std::string>& notes) {
@@ -83,7 +92,7 @@ TypedPitzerIons pitzerIonsOf(std::string_view composition, char separator, Conce
         throw CompositionError(reason);
     }
     typed.notes.back() += ", converted to " + std::string(molalUnit.words) + " by the density " +
-                          decimals(density->density, 5, separator) + " kg/L at " +
+                          decimals(density->density, 5, separator, "the density") + " kg/L at " +
                           writeNumberText(celsius, separator) + " \u00b0C";
     for (const DensityRangeNote& note : density->notes) {
         typed.notes.push_back(densityRangeNoteText(note, separator));
@@ -98,13 +107,17 @@ std::string saturationText(const SaturationState& state, double celsius, char se
                            const std::vector<std::string>& inputNotes) {
     std::string text = heading(state.solution, celsius, separator) + noteLines(inputNotes) +
                        noteLines(state.notes);
-    text += "ionic strength\t" + decimals(state.ionicStrength, 8, separator) + '\n';
-    text += "water activity\t" + decimals(state.solution.waterActivity, 4, separator) + '\n';
+    text += "ionic strength\t" + decimals(state.ionicStrength, 8, separator, "the ionic strength") +
+            '\n';
+    text += "water activity\t" +
+            decimals(state.solution.waterActivity, 4, separator, "the water activity") + '\n';
     text += "mineral\tformula\tSI\tlog10 IAP\tlog10 K\n";
     for (const MineralSaturation& m : state.minerals) {
         text += m.mineral->name + '\t' + m.mineral->solid + '\t' +
-                decimals(m.saturationIndex, 4, separator) + '\t' +
-                decimals(m.log10Iap, 4, separator) + '\t' + decimals(m.log10K, 4, separator) + '\n';
+                decimals(m.saturationIndex, 4, separator,
+                         "the saturation index of " + m.mineral->name) +
+                '\t' + decimals(m.log10Iap, 4, separator, "log10 IAP of " + m.mineral->name) +
+                '\t' + decimals(m.log10K, 4, separator, "log10 K of " + m.mineral->name) + '\n';
     }
     return text;
 }
@@ -117,8 +130,12 @@ std::string solubilityText(const SolubilityResult& result, double celsius, char 
         return "# " + result.mineral->name + " does not saturate below I = " +
                writeNumberText(highestSearchedStrength, separator) + " mol/kg\n" + notes + text;
     }
-    text += "dissolved\t" + decimals(result.dissolved, 8, separator) + '\n';
-    text += "solubility\t" + decimals(result.molality, 8, separator) + '\n';
+    text += "dissolved\t" +
+            decimals(result.dissolved, 8, separator, "what dissolves of " + result.mineral->name) +
+            '\n';
+    text += "solubility\t" +
+            decimals(result.molality, 8, separator, "the solubility of " + result.mineral->name) +
+            '\n';
     SolutionInput input;
     input.composition = compositionText(result.saturated, separator);
     input.equation = ActivityEquation::pitzer;
@@ -144,13 +161,21 @@ std::string evaporationText(const EvaporationResult& result, const std::vector<P
         }
         if (limit.saturates) {
             text += limit.mineral->name + '\t' + limit.mineral->solid + '\t' +
-                    decimals(limit.factor, 4, separator) + '\t' +
-                    decimals(limit.ionicStrength, 4, separator) + '\t' +
-                    decimals(limit.waterActivity, 4, separator) + '\n';
+                    decimals(limit.factor, 4, separator, "the factor of " + limit.mineral->name) +
+                    '\t' +
+                    decimals(limit.ionicStrength, 4, separator,
+                             "the ionic strength where " + limit.mineral->name + " saturates") +
+                    '\t' +
+                    decimals(limit.waterActivity, 4, separator,
+                             "the water activity where " + limit.mineral->name + " saturates") +
+                    '\n';
         } else {
             text += limit.mineral->name + '\t' + limit.mineral->solid + '\t' +
-                    decimals(limit.saturationIndex, 4, separator) + '\t' +
-                    decimals(limit.factor, 4, separator) + '\n';
+                    decimals(limit.saturationIndex, 4, separator,
+                             "the highest saturation index of " + limit.mineral->name) +
+                    '\t' +
+                    decimals(limit.factor, 4, separator, "the factor of " + limit.mineral->name) +
+                    '\n';
         }
     }
     return text;

@@ -2,9 +2,13 @@
 #include "calc/chem/solution.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "calc/chem/actcoeff.h"
 #include "calc/chem/pitzer.h"
@@ -183,10 +187,31 @@ Composition scaledComposition(const Composition& composition, const Extended& fa
 }
 
 double ionicStrengthAsWritten(double ionicStrength) {
-    return readNumberText(writeFixedDecimalsText(roundToDecimals(ionicStrength, 8), '.'), '.');
+    return readNumberText(
+        writeFixedDecimalsText(roundForShowing(ionicStrength, 8, "the ionic strength", '.'), '.'),
+        '.');
 }
 
 namespace {
+
+// A step whose arithmetic fails is named by what it computed ("the activity
+// coefficient of Na+") and why.
+template <typename Step>
+auto computing(const std::string& quantity, Step step) {
+    try {
+        return step();
+    } catch (const OverflowError&) {
+        throw ResultRangeError(quantity + " lies beyond the range of numbers");
+    } catch (const DivisionByZeroError&) {
+        throw ResultRangeError(quantity + " is no number: a division by zero");
+    } catch (const InvalidOperationError&) {
+        throw ResultRangeError(quantity + " is no number: an invalid operation");
+    }
+}
+
+std::string ofIon(std::string_view quantity, const Ion& ion) {
+    return std::string(quantity) + " of " + ion.formula;
+}
 
 // ---- The solution ------------------------------------------------------------------------
 
@@ -219,25 +244,27 @@ Extended countWeightedMean(const CompositionTerm& salt,
     return weighted / Extended(ions);
 }
 
-// Each salt of the composition once, in the order of its first term.
+// Each salt of the composition once, in the order of its first term. The formulas
+// already listed are hashed, so that a composition of many salts is read in time
+// growing with its length.
 template <typename MeanGamma>
 void addSalts(const Composition& composition, Solution& solution, MeanGamma meanGammaOf) {
+    std::unordered_set<std::string_view> listed;
     for (const CompositionTerm& term : composition.terms) {
-        const bool shown =
-            std::any_of(solution.salts.begin(), solution.salts.end(),
-                        [&](const SolutionSalt& s) { return s.formula == term.formula; });
-        if (term.isSalt && !shown) {
+        if (term.isSalt && listed.insert(term.formula).second) {
             solution.salts.push_back({term.formula, meanGammaOf(term), 0});
         }
     }
-    for (SolutionSalt& salt : solution.salts) {
-        Extended total = 0;
-        for (const CompositionTerm& term : composition.terms) {
-            if (term.isSalt && term.formula == salt.formula) {
-                total = total + term.concentration;
-            }
+    // Each salt's concentration, its terms' added up, in one pass over them.
+    std::unordered_map<std::string_view, Extended> totals;
+    for (const CompositionTerm& term : composition.terms) {
+        if (term.isSalt) {
+            Extended& total = totals[term.formula];
+            total = total + term.concentration;
         }
-        salt.concentration = storeAsDouble(total);
+    }
+    for (SolutionSalt& salt : solution.salts) {
+        salt.concentration = storeAsDouble(totals.at(salt.formula));
     }
 }
 
@@ -248,7 +275,8 @@ PitzerResult pitzerOf(const Composition& composition, double celsius) {
         ions.push_back({amount.ion, amount.concentration});
     }
     try {
-        return pitzerSolution(ions, celsius);
+        return computing("Pitzer's equations for this composition",
+                         [&] { return pitzerSolution(ions, celsius); });
     } catch (const CompositionError& error) {
         const auto& named = pitzerIons();
         for (const IonAmount& amount : composition.ions) {
@@ -276,15 +304,19 @@ void computePitzer(double celsius, const Composition& composition, Solution& sol
         const IonAmount& amount = composition.ions[i];
         const Extended lnGamma = result.lnGamma[i];
         lnGammaOf[amount.ion] = lnGamma;
-        solution.ions.push_back({amount.ion,
-                                 amount.concentration,
-                                 {},
-                                 storeAsDouble(exp(lnGamma)),
-                                 storeAsDouble(lnGamma / ln(Extended(10)))});
+        solution.ions.push_back(
+            {amount.ion,
+             amount.concentration,
+             {},
+             computing(ofIon("the activity coefficient", *amount.ion),
+                       [&] { return storeAsDouble(exp(lnGamma)); }),
+             computing(ofIon("log10 of the activity coefficient", *amount.ion),
+                       [&] { return storeAsDouble(lnGamma / ln(Extended(10))); })});
     }
     // ln gamma+- = sum n_i ln gamma_i / sum n_i.
     addSalts(composition, solution, [&](const CompositionTerm& salt) {
-        return storeAsDouble(exp(countWeightedMean(salt, lnGammaOf)));
+        return computing("the mean activity coefficient of " + salt.formula,
+                         [&] { return storeAsDouble(exp(countWeightedMean(salt, lnGammaOf))); });
     });
 }
 
@@ -295,16 +327,22 @@ void computeDebyeHuckel(const EquationInfo& info, double a, double b,
     std::map<const Ion*, double> minusLog10Of;
     for (const IonAmount& amount : composition.ions) {
         const Ion& ion = *amount.ion;
-        const double minusLog10 =
-            pointingAtTerm(composition, ion, [&] { return info.minusLog10(ion, a, b, i); });
+        const double minusLog10 = pointingAtTerm(composition, ion, [&] {
+            return computing(ofIon("log10 of the activity coefficient", ion),
+                             [&] { return info.minusLog10(ion, a, b, i); });
+        });
         const IonData data = pointingAtTerm(composition, ion, [&] { return info.ionData(ion); });
         minusLog10Of[amount.ion] = minusLog10;
         solution.ions.push_back({amount.ion, amount.concentration, data,
-                                 activityFromMinusLog10(minusLog10), -minusLog10});
+                                 computing(ofIon("the activity coefficient", ion),
+                                           [&] { return activityFromMinusLog10(minusLog10); }),
+                                 -minusLog10});
     }
     // gamma+- = (prod gamma_i^n_i)^(1/sum n_i).
     addSalts(composition, solution, [&](const CompositionTerm& salt) {
-        return activityFromMinusLog10(storeAsDouble(countWeightedMean(salt, minusLog10Of)));
+        return computing("the mean activity coefficient of " + salt.formula, [&] {
+            return activityFromMinusLog10(storeAsDouble(countWeightedMean(salt, minusLog10Of)));
+        });
     });
 }
 
@@ -357,6 +395,37 @@ Composition withDensity(const SolutionInput& input, const Composition& typed, do
                                                                        : density->waterPerLitre);
 }
 
+// The acids whose every proton is given up in water as good as wholly: an anion that
+// H+ makes one of them with. Sulfuric acid gives up its first proton so, as HSO4-;
+// split into 2 H+ + SO4-2 it is noted as the others are.
+bool isStrongAcidAnion(const Ion& anion) {
+    static constexpr std::array<std::string_view, 6> strong = {"Cl-",  "Br-",   "I-",
+                                                               "NO3-", "ClO4-", "HSO4-"};
+    return std::find(strong.begin(), strong.end(), anion.formula) != strong.end();
+}
+
+// What the composition holds that water would not leave as typed: H+ beside OH-, and
+// each acid other than the strong ones split into all its protons, once.
+void noteAcids(const Composition& composition, std::vector<SolutionNote>& notes) {
+    const auto holds = [&](std::string_view formula) {
+        return std::any_of(composition.ions.begin(), composition.ions.end(),
+                           [&](const IonAmount& amount) { return amount.ion->formula == formula; });
+    };
+    if (holds("H+") && holds("OH-")) {
+        notes.push_back({SolutionNoteKind::acidWithBase, 0, {}});
+    }
+    std::unordered_set<std::string_view> noted;
+    for (const CompositionTerm& term : composition.terms) {
+        for (const SaltSplit& part : term.parts) {
+            if (part.cation != nullptr && part.anion != nullptr && part.cation->formula == "H+" &&
+                !isStrongAcidAnion(*part.anion) && noted.insert(term.formula).second) {
+                notes.push_back({SolutionNoteKind::acidDissociated,
+                                 static_cast<double>(part.cationCount), term.formula});
+            }
+        }
+    }
+}
+
 // Decimal concentrations held as doubles can leave a balanced composition a few
 // units in the last place away from zero; only a larger sum is a real imbalance.
 constexpr double balanceTolerance = 1e-12;
@@ -401,14 +470,20 @@ Solution computeSolution(const SolutionInput& input, const Composition& typed, d
         chargeSum = chargeSum + charged;
         chargeMagnitude = chargeMagnitude + abs(charged);
     }
-    solution.ionicStrength = storeAsDouble(strengthSum / 2);
+    const std::string strengthName = "the ionic strength in " + std::string(info.unit.symbol);
+    solution.ionicStrength =
+        computing(strengthName, [&] { return storeAsDouble(strengthSum / 2); });
+    roundForShowing(solution.ionicStrength, 8, strengthName, input.separator);
     std::vector<SolutionNote> notes;
     if (ionicStrengthAsWritten(solution.ionicStrength) > info.usualRangeEnd) {
         notes.push_back({SolutionNoteKind::beyondUsualRange, solution.ionicStrength, {}});
     }
     if (abs(chargeSum) > chargeMagnitude * balanceTolerance) {
-        notes.push_back({SolutionNoteKind::chargesUnbalanced, storeAsDouble(chargeSum), {}});
+        notes.push_back({SolutionNoteKind::chargesUnbalanced,
+                         computing("the sum of c z", [&] { return storeAsDouble(chargeSum); }),
+                         {}});
     }
+    noteAcids(composition, notes);
     // The notes on the numbers first, those on the density after them.
     solution.notes.insert(solution.notes.begin(), notes.begin(), notes.end());
     if (info.takesTemperature) {

@@ -195,6 +195,9 @@ struct SolutionSalt {
 enum class SolutionNoteKind {
     beyondUsualRange,   // value: I, beyond the equation's usualRangeEnd
     chargesUnbalanced,  // value: the sum of c z, in the equation's unit
+    acidWithBase,       // H+ and OH- both held, counted side by side
+    acidDissociated,    // words: an acid other than the strong ones, split into all
+                        // its protons; value: how many
     pitzerData,         // words: a pair without parameters, parameters without
                         // temperature terms, or species the equations do not form
     // value: the temperature the density was formed at, for the Debye-Hueckel family,

@@ -12,6 +12,17 @@ std::string fixedDecimals(double value, int decimals, char separator) {
     return writeFixedDecimalsText(roundToDecimals(value, decimals), separator);
 }
 
+// A result rounded for its cell, named where it does not fit the decimals it is
+// shown with.
+std::string shownDecimals(double value, int decimals, std::string_view quantity, char separator) {
+    return writeFixedDecimalsText(roundForShowing(value, decimals, quantity, separator), separator);
+}
+
+// A coefficient rounded to four decimals and written in the shortest form.
+std::string shownCoefficient(double value, const std::string& quantity, char separator) {
+    return writeNumberText(roundForShowing(value, 4, quantity, separator).value(), separator);
+}
+
 std::string datumText(const std::optional<IonDatum>& datum, char separator) {
     if (!datum) {
         return {};
@@ -62,7 +73,7 @@ std::string noteText(const SolutionNote& note, const Solution& solution) {
                    std::string(info.rangeSource) + ")";
         case SolutionNoteKind::chargesUnbalanced:
             return "the charges do not balance: sum of c z = " +
-                   writeNumberText(note.value, separator) + " " + unit;
+                   fixedDecimals(note.value, 8, separator) + " " + unit;
         case SolutionNoteKind::densityAtGivenTemperature:
             return "the density is taken at " + writeNumberText(note.value, separator) +
                    " \u00b0C, the temperature given";
@@ -71,6 +82,16 @@ std::string noteText(const SolutionNote& note, const Solution& solution) {
                    " \u00b0C, as no temperature was given";
         case SolutionNoteKind::densityNotFormed:
             return "no density: " + note.words;
+        case SolutionNoteKind::acidWithBase:
+            return "H+ and OH- are counted side by side: they neutralise each other to water, "
+                   "which these equations do not form";
+        case SolutionNoteKind::acidDissociated:
+            return note.words + " is taken as fully dissociated, " +
+                   (note.value == 1
+                        ? std::string("its proton")
+                        : "all " + writeNumberText(note.value, separator) + " of its protons") +
+                   " as H+, as only the strong acids are (HCl, HBr, HI, HNO3, HClO4, and the first "
+                   "proton of H2SO4)";
         case SolutionNoteKind::pitzerData:
         case SolutionNoteKind::densityRange:
             break;
@@ -81,15 +102,19 @@ std::string noteText(const SolutionNote& note, const Solution& solution) {
 // A concentration as typed, or with a scale named (where it may have been converted)
 // in eight decimals as the ionic strength.
 std::vector<std::string> ionCells(const SolutionIon& ion, bool scaleNamed, char separator) {
+    const std::string& formula = ion.ion->formula;
     NumberText log10Gamma;
-    writeNumberText(roundToDecimals(ion.log10Gamma, 4), separator, log10Gamma);
-    return {ion.ion->formula,
+    writeNumberText(roundForShowing(ion.log10Gamma, 4,
+                                    "log10 of the activity coefficient of " + formula, separator),
+                    separator, log10Gamma);
+    return {formula,
             chargeText(*ion.ion),
-            scaleNamed ? fixedDecimals(ion.concentration, 8, separator)
-                       : writeNumberText(ion.concentration, separator),
+            scaleNamed
+                ? shownDecimals(ion.concentration, 8, "the concentration of " + formula, separator)
+                : writeNumberText(ion.concentration, separator),
             datumText(ion.data.size, separator),
             datumText(ion.data.b, separator),
-            writeNumberText(roundTo4Decimals(ion.gamma), separator),
+            shownCoefficient(ion.gamma, "the activity coefficient of " + formula, separator),
             std::string(log10Gamma.view())};
 }
 
@@ -109,21 +134,25 @@ SolutionCells solutionCells(const Solution& solution) {
     const char separator = solution.separator;
     SolutionCells cells;
     cells.heading = headingText(solution);
-    cells.ionicStrength = fixedDecimals(solution.ionicStrength, 8, separator);
+    cells.ionicStrength = shownDecimals(solution.ionicStrength, 8, "the ionic strength", separator);
     if (solution.density) {
-        cells.density = fixedDecimals(storeAsDouble(*solution.density), 5, separator);
+        cells.density =
+            shownDecimals(storeAsDouble(*solution.density), 5, "the density", separator);
     }
     if (solution.osmoticCoefficient && solution.waterActivity) {
-        cells.osmoticCoefficient =
-            fixedDecimals(storeAsDouble(*solution.osmoticCoefficient), 4, separator);
-        cells.waterActivity = fixedDecimals(storeAsDouble(*solution.waterActivity), 4, separator);
+        cells.osmoticCoefficient = shownDecimals(storeAsDouble(*solution.osmoticCoefficient), 4,
+                                                 "the osmotic coefficient", separator);
+        cells.waterActivity = shownDecimals(storeAsDouble(*solution.waterActivity), 4,
+                                            "the water activity", separator);
     }
     for (const SolutionIon& ion : solution.ions) {
         cells.ions.push_back(ionCells(ion, solution.typedScale.has_value(), separator));
     }
     for (const SolutionSalt& salt : solution.salts) {
         cells.salts.push_back(
-            {salt.formula, writeNumberText(roundTo4Decimals(salt.meanGamma), separator)});
+            {salt.formula,
+             shownCoefficient(salt.meanGamma, "the mean activity coefficient of " + salt.formula,
+                              separator)});
     }
     for (const SolutionNote& note : solution.notes) {
         cells.notes.push_back(noteText(note, solution));

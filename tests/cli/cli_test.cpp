@@ -89,11 +89,12 @@ TEST_F(CliTest, ErrorsLeaveTheOutputFileAlone) {
     };
     const Case cases[] = {
         {{"--A=", "calculate"}, "ionetta-cli: --A: '' is not a valid number.\n"},
-        {{"--ionic-strength", "-0.1", "calculate"}, "Invalid floating-point operation.\n"},
+        {{"--ionic-strength", "-0.1", "calculate"},
+         "ionetta-cli: Invalid floating-point operation.\n"},
         {{"--interval", "0", "sweep", "-o", existing.string()},
-         "Floating-point division by zero.\n"},
+         "ionetta-cli: Floating-point division by zero.\n"},
         {{"--imin", "1", "--imax", "0", "--interval", "-0.1", "sweep", "-o", existing.string()},
-         "Invalid floating-point operation.\n"},
+         "ionetta-cli: Invalid floating-point operation.\n"},
         {{"--z", "zz", "sweep", "-o", absent.string()},
          "ionetta-cli: --z: 'zz' is not a valid number.\n"},
         {{"sweep", "-o", (m_folder / "no-such-folder" / "t.txt").string()}, ""},
@@ -213,8 +214,9 @@ TEST_F(CliTest, StandardOutputThatCannotBeWrittenIsAnError) {
         std::string err;
     };
     const Output outputs[] = {
-        {"full", "/dev/full", "Cannot write 'standard output': No space left on device.\n"},
-        {"closed", "", "Cannot write 'standard output': Bad file descriptor.\n"},
+        {"full", "/dev/full",
+         "ionetta-cli: Cannot write 'standard output': No space left on device.\n"},
+        {"closed", "", "ionetta-cli: Cannot write 'standard output': Bad file descriptor.\n"},
     };
     const std::vector<std::string> commands[] = {
         {"calculate"}, {"--imax", "0.001", "sweep"}, {"ions"}, {"constants"}, {"--version"},
@@ -241,7 +243,7 @@ TEST_F(CliTest, MemoryThatRunsOutIsReported) {
     unsetenv("LD_PRELOAD");
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, "Not enough memory.\n");
+    EXPECT_EQ(failed.err, "ionetta-cli: Not enough memory.\n");
     // The same run with small requests only is untouched.
     EXPECT_EQ(small.status, 0) << small.err;
     EXPECT_EQ(small.out, "0.7696\n");

@@ -27,7 +27,7 @@ FAILURES = [
                  ionetta.ArithmeticFault, {"kind": "invalid"}, id="a sweep's failing point"),
     pytest.param(lambda: ionetta.sweep(imax="1e10", interval="1e-10"),
                  ["--imax", "1e10", "--interval", "1e-10", "sweep"],
-                 ionetta.ArithmeticFault, {"kind": "invalid"}, id="too many steps to count"),
+                 ionetta.Error, {}, id="too many steps to count"),
     pytest.param(lambda: ionetta.sweep(imax=10, interval=1e-9),
                  ["--imax", "10", "--interval", "1e-09", "sweep"],
                  ionetta.Error, {}, id="more points than a table holds"),

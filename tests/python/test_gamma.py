@@ -49,8 +49,21 @@ def calculate_cases():
             options[name] = value if equals else words.pop(0)
         if words or not set(options) <= set(KEYWORDS) | {"--decimal-separator"}:
             continue
+        # gamma takes numbers: a case whose text Python reads as no number ("1e", which
+        # the field reads as 1) is the field's reading, not a number's.
+        separator = options.get("--decimal-separator", ".")
+        if not all(readable(text, separator) for name, text in options.items() if name in KEYWORDS):
+            continue
         cases.append(pytest.param(options, outputs[0], id=arguments))
     return cases
+
+
+def readable(text, separator):
+    try:
+        number(text, separator)
+    except ValueError:
+        return False
+    return True
 
 
 def number(text, separator):

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -57,7 +58,16 @@ private:
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+        // The test's key table knows Latin-1 alone; any other character is typed as a
+        // key press that carries its text, as an input method sends it.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x100) {
+                QTest::keyClick(box, c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(box, &press);
+            }
+        }
     }
     static QString cell(QTableWidget* table, int row, int column) {
         QTableWidgetItem* item = table->item(row, column);
@@ -133,7 +143,16 @@ void SolutionWindowTest::typeReadUseThenCalculate() {
     for (const auto& [box, text] : {std::pair{form().zvalue, QStringLiteral("2")},
                                     std::pair{form().Radius, QStringLiteral("6.0")}}) {
         box->selectAll();
-        QTest::keyClicks(box, text);
+        // The test's key table knows Latin-1 alone; any other character is typed as a
+        // key press that carries its text, as an input method sends it.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x100) {
+                QTest::keyClick(box, c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(box, &press);
+            }
+        }
     }
     QTest::mouseClick(form().Calculate, Qt::LeftButton);
     QCOMPARE(form().activity_coeff->text(), cell(ions, 0, 5));
@@ -216,6 +235,16 @@ void SolutionWindowTest::compositionErrorsSelectTheirTerm() {
     QVERIFY2(notes.contains(QStringLiteral("Rb+ (rubidium)")), qPrintable(notes));
     QCOMPARE(box->selectedText(), QStringLiteral("0.02 RbCl"));
     QCOMPARE(box->selectionStart(), 20);
+
+    // A character that is no part of a formula is selected alone, after a dot
+    // operator read as the middle dot.
+    choice->setCurrentIndex(choice->findText(QStringLiteral("extended Debye-Huckel equation")));
+    typeComposition(window, QStringLiteral("0.01 KCl\u22c5MgCl2 0.01 Na\u2603Cl"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->selectedText(), QStringLiteral("\u2603"));
+    QCOMPARE(box->selectionStart(), 22);
+    QVERIFY2(child<QLabel>(window, "notes")->text().contains(QStringLiteral("at character 23")),
+             qPrintable(child<QLabel>(window, "notes")->text()));
 }
 
 void SolutionWindowTest::everyUnitTextFollowsTheEquation_data() {
@@ -331,6 +360,11 @@ void SolutionWindowTest::pitzerShowsPhiAndWaterActivityAtTheTemperature() {
     // The molal ionic strength goes to the main window as its number.
     QTest::mouseClick(child<QPushButton>(window, "useButton"), Qt::LeftButton);
     QCOMPARE(form().Ionic_Strength->text(), QStringLiteral("6.00000000"));
+
+    // A temperature writes a digit of its value.
+    temperature->selectAll();
+    QTest::keyClicks(temperature, QStringLiteral("."));
+    QCOMPARE(child<QLabel>(window, "notes")->text(), QStringLiteral("'.' is not a valid number."));
 
     temperature->selectAll();
     QTest::keyClicks(temperature, QStringLiteral("150"));

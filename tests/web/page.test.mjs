@@ -84,6 +84,15 @@ function parseCase(text) {
 
 // ionetta-cli's answer: its output, or its error message without the program's
 // name and the option it names, as the window's error box shows it.
+// The window's text for an error of ionetta-cli: its own, except that the command line
+// counts a sweep of more points than any whole number holds, where the window keeps
+// its fixed text for the invalid operation.
+function windowError(cliError) {
+  return cliError !== null && /^A sweep of (more than |less than )?-?[0-9.]+E/.test(cliError)
+    ? "Invalid floating-point operation."
+    : cliError;
+}
+
 function cliAnswer(words, command, extra = []) {
   const run = spawnSync(cli, [...words, ...extra, command], { encoding: "latin1" });
   if (run.status === 0) {
@@ -255,7 +264,7 @@ for (const engine of engines) {
         await click(page, command === "calculate" ? "Calculate" : "Button1");
         const expected = cliAnswer(words, command);
         const error = await page.errorBoxText();
-        assert.equal(error, expected.error, text);
+        assert.equal(error, windowError(expected.error), text);
         if (error !== null) {
           await closeErrorBox(page);
           continue;
@@ -504,9 +513,9 @@ for (const engine of engines) {
       await page.type("101");
       await page.press("Enter");
       await page.waitForSelector("#ErrorBox[open]");
-      // ionetta-cli's message without the hint at its options, as the error box ends it.
-      const cliMessage = cliAnswer(["--temperature", "101"], "constants").error.split("\n")[0];
-      assert.equal(await page.errorBoxText(), `${cliMessage}.`);
+      // ionetta-cli's message, as the error box ends it.
+      const cliMessage = cliAnswer(["--temperature", "101"], "constants").error;
+      assert.equal(await page.errorBoxText(), cliMessage);
       await closeErrorBox(page);
     });
 
@@ -640,10 +649,18 @@ for (const engine of engines) {
       await page.typeInto("temperature", "150");
       await page.waitFor(() => document.querySelector("#notes").classList.contains("error"));
       const refused = spawnSync(cli, ["--model", "pitzer", "--temperature", "150", "solution", "3", "NaCl"], { encoding: "utf8" });
-      assert.notEqual(refused.status, 0);
-      const message = refused.stderr.trim().split("\n")[0].replace(/^ionetta-cli: (--[a-z-]+: )?/, "");
-      // As the window reports any error: the message with its full stop.
-      assert.equal(await page.text("#notes"), `${message}.`);
+      assert.equal(refused.status, 1);
+      // ionetta-cli's one line, which ends with the full stop as the window's does.
+      const message = refused.stderr.trim().replace(/^ionetta-cli: (--[a-z-]+: )?/, "");
+      assert.equal(await page.text("#notes"), message);
+      // A temperature that writes no digit is no number, as ionetta-cli says.
+      await page.typeInto("temperature", ".");
+      await page.waitFor(() => document.querySelector("#notes").textContent.startsWith("'.'"));
+      const noNumber = spawnSync(cli, ["--model", "pitzer", "--temperature", ".", "solution", "3", "NaCl"], { encoding: "utf8" });
+      assert.equal(noNumber.status, 1);
+      assert.equal(await page.text("#notes"), noNumber.stderr.trim().replace(/^ionetta-cli: --temperature: /, ""));
+      await page.typeInto("temperature", "150");
+      await page.waitFor(() => document.querySelector("#notes").textContent.startsWith("'150'"));
       assert.equal(await page.evaluate(() => document.querySelector("#useButton").disabled), true);
       await page.screenshot(join(screenshots, `${engine}-solution-pitzer.png`));
       assert.deepEqual(await accessibilityViolations(page), []);
