@@ -87,13 +87,15 @@ SaltConcentration saltOfPart(const CompositionTerm& term, const SaltSplit& part)
         throw CompositionError(
             termFailure(term,
                         "an ion alone has no density; give it with its counter-ion as a salt, "
-                        "such as 0.1 NaCl"));
+                        "such as 0.1 NaCl"),
+            term.span);
     }
     const DensitySolute* solute = findDensitySolute(*part.cation, *part.anion);
     if (solute == nullptr) {
-        throw CompositionError(termFailure(term, "Laliberte's density table lists no " +
-                                                     saltFormula(part) + ", so the " +
-                                                     "solution's density cannot be formed"));
+        throw CompositionError(
+            termFailure(term, "Laliberte's density table lists no " + saltFormula(part) +
+                                  ", so the " + "solution's density cannot be formed"),
+            term.span);
     }
     const int count = part.cationCount / solute->salt.cationCount;
     return {solute, Extended(term.concentration) * Extended(count)};

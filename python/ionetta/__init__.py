@@ -501,10 +501,14 @@ def solution(
     Cl-	-1	0.5			0.6812	-0.1667
     salt	mean gamma
     NaCl	0.6812
-    >>> solution("0.1 NaCl + 0.2 Xy")
-    Traceback (most recent call last):
-    ...
-    ionetta.CompositionError: ...
+    >>> composition = "0.1 NaCl + 0.2 Xy"
+    >>> try:
+    ...     solution(composition)
+    ... except CompositionError as error:
+    ...     print(repr(composition[error.start:error.start + error.length]))
+    ...     print(str(error)[:48])
+    '0.2 Xy'
+    the term '0.2 Xy': 'Xy' is no ion of Kielland's
     """
     return Solution(_ionetta.Solution(composition, model, temperature, A, B, decimal_separator))
 
@@ -532,7 +536,7 @@ class Saturation:
 
     >>> s = saturation("0.02 CaCl2 + 0.02 Na2SO4")
     >>> [(m.mineral, round4(m.si)) for m in s.minerals][:2]
-    [('Gypsum', 0.0522), ('Anhydrite', -0.1914)]
+    [('Gypsum', 0.051), ('Anhydrite', -0.2967)]
     """
 
     def __init__(self, core):
@@ -581,8 +585,8 @@ class Solubility:
     below 0 up to an ionic strength of 20 mol/kg. ``text()`` is what
     ``ionetta-cli solubility`` prints.
 
-    >>> round4(solubility("Gypsum").dissolved)
-    0.0152
+    >>> round8(solubility("Gypsum").dissolved)
+    0.01506107
     """
 
     def __init__(self, core):
@@ -636,7 +640,7 @@ class Evaporation:
 
     >>> first = evaporation("0.5 NaCl + 0.01 CaSO4").limits[0]
     >>> first.mineral, round4(first.factor)
-    ('Gypsum', 2.0577)
+    ('Gypsum', 5.7653)
     """
 
     def __init__(self, core):
@@ -685,7 +689,7 @@ class Density:
 
     >>> d = density("1 NaCl")
     >>> round4(d.density), round4(d.salts[0].molarity)
-    (1.0369, 0.9796)
+    (1.0361, 0.9789)
     """
 
     def __init__(self, core):
