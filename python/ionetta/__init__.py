@@ -506,7 +506,7 @@ def solution(
     ...     solution(composition)
     ... except CompositionError as error:
     ...     print(repr(composition[error.start:error.start + error.length]))
-    ...     print(str(error)[:48])
+    ...     print(str(error)[:47])
     '0.2 Xy'
     the term '0.2 Xy': 'Xy' is no ion of Kielland's
     """
