@@ -60,7 +60,9 @@ auto computeMinerals(const std::string& composition, const py::object& temperatu
     }
 }
 
-double unrounded(const Extended& value) { return storeAsDouble(value); }
+double unrounded(const Extended& value) {
+    return storeAsDouble(value);
+}
 
 using SaturationRecord = std::tuple<std::string, std::string, double, double, double>;
 
@@ -68,11 +70,11 @@ class Saturation {
 public:
     Saturation(const std::string& composition, const py::object& temperature,
                const std::string& separator)
-        : m_input(), m_state(computeMinerals(composition, temperature, separator,
-                                             [this](MineralInput& input) {
-                                                 m_input = input;
-                                                 return saturationState(input.ions, input.celsius);
-                                             })) {}
+        : m_input(),
+          m_state(computeMinerals(composition, temperature, separator, [this](MineralInput& input) {
+              m_input = input;
+              return saturationState(input.ions, input.celsius);
+          })) {}
 
     double ionicStrength() const { return unrounded(m_state.ionicStrength); }
     double osmoticCoefficient() const { return unrounded(m_state.solution.osmoticCoefficient); }
@@ -101,12 +103,12 @@ class Solubility {
 public:
     Solubility(const std::string& mineral, const std::string& composition,
                const py::object& temperature, const std::string& separator)
-        : m_input(), m_result(computeMinerals(composition, temperature, separator,
-                                              [this, &mineral](MineralInput& input) {
-                                                  m_input = input;
-                                                  return solubility(findMineral(mineral),
-                                                                    input.ions, input.celsius);
-                                              })) {}
+        : m_input(),
+          m_result(computeMinerals(
+              composition, temperature, separator, [this, &mineral](MineralInput& input) {
+                  m_input = input;
+                  return solubility(findMineral(mineral), input.ions, input.celsius);
+              })) {}
 
     std::string mineral() const { return m_result.mineral->name; }
     std::string solid() const { return m_result.mineral->solid; }
@@ -138,11 +140,12 @@ class Evaporation {
 public:
     Evaporation(const std::string& composition, const py::object& temperature,
                 const std::string& separator)
-        : m_input(), m_result(computeMinerals(composition, temperature, separator,
-                                              [this](MineralInput& input) {
-                                                  m_input = input;
-                                                  return evaporation(input.ions, input.celsius);
-                                              })) {}
+        : m_input(),
+          m_result(
+              computeMinerals(composition, temperature, separator, [this](MineralInput& input) {
+                  m_input = input;
+                  return evaporation(input.ions, input.celsius);
+              })) {}
 
     double celsius() const { return m_input.celsius; }
     std::vector<LimitRecord> limits() const {
@@ -172,8 +175,10 @@ ConcentrationScale scaleNamed(const std::string& name) {
     if (name == "molar") {
         return ConcentrationScale::molar;
     }
-    throw py::value_error("concentration takes 'molar' (mol/L of solution) or 'molal' (mol/kg "
-                          "of water), not '" + name + "'");
+    throw py::value_error(
+        "concentration takes 'molar' (mol/L of solution) or 'molal' (mol/kg "
+        "of water), not '" +
+        name + "'");
 }
 
 using DensitySaltRecord = std::tuple<std::string, double, double>;
@@ -187,9 +192,9 @@ public:
         try {
             py::gil_scoped_release unlocked;
             useProgramEnvironment();
-            const Composition read = readComposition(
-                composition, m_separator,
-                scale == ConcentrationScale::molal ? molalUnit : molarUnit);
+            const Composition read =
+                readComposition(composition, m_separator,
+                                scale == ConcentrationScale::molal ? molalUnit : molarUnit);
             const std::vector<SaltConcentration> salts = densitySalts(read);
             m_density = solutionDensity(salts, scale, celsius);
             for (const SaltConcentration& salt : salts) {

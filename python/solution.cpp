@@ -45,8 +45,8 @@ std::optional<std::string> textOf(const py::object& value, char separator) {
 // the temperature, which win over the fields' start-up texts; Pitzer's equations
 // read the temperature themselves and take no A or B.
 SolutionInput solutionInput(const std::string& composition, const std::string& model,
-                            const py::object& temperature, const py::object& a,
-                            const py::object& b, const std::string& separatorText) {
+                            const py::object& temperature, const py::object& a, const py::object& b,
+                            const std::string& separatorText) {
     SolutionInput input;
     input.composition = composition;
     input.separator = separatorOf(separatorText);
@@ -66,7 +66,8 @@ SolutionInput solutionInput(const std::string& composition, const std::string& m
     useProgramEnvironment();
     std::optional<WaterConstantTexts> water;
     if (celsius) {
-        water = waterConstantTexts(readWaterTemperature(*celsius, input.separator), input.separator);
+        water =
+            waterConstantTexts(readWaterTemperature(*celsius, input.separator), input.separator);
     }
     input.a = textOf(a, input.separator)
                   .value_or(water ? water->a : startupText(Field::ParamA, input.separator));
@@ -89,8 +90,8 @@ std::optional<double> datumValue(const std::optional<IonDatum>& datum) {
     return datum->value;
 }
 
-using IonRecord = std::tuple<std::string, int, double, std::optional<double>,
-                             std::optional<double>, double, double>;
+using IonRecord = std::tuple<std::string, int, double, std::optional<double>, std::optional<double>,
+                             double, double>;
 
 class SolutionResult {
 public:
@@ -98,8 +99,8 @@ public:
                    const py::object& temperature, const py::object& a, const py::object& b,
                    const std::string& separator) {
         try {
-            const SolutionInput input = solutionInput(composition, model, temperature, a, b,
-                                                      separator);
+            const SolutionInput input =
+                solutionInput(composition, model, temperature, a, b, separator);
             py::gil_scoped_release unlocked;
             useProgramEnvironment();
             m_solution = computeSolution(input);
@@ -109,9 +110,7 @@ public:
     }
 
     std::string model() const { return std::string(equationInfo(m_solution.equation).name); }
-    std::string unit() const {
-        return std::string(equationInfo(m_solution.equation).unit.symbol);
-    }
+    std::string unit() const { return std::string(equationInfo(m_solution.equation).unit.symbol); }
     double ionicStrength() const { return m_solution.ionicStrength; }
     std::optional<double> osmoticCoefficient() const {
         return unrounded(m_solution.osmoticCoefficient);
@@ -159,8 +158,8 @@ private:
 
 void bindSolution(py::module_& module) {
     py::class_<SolutionResult>(module, "Solution")
-        .def(py::init<const std::string&, const std::string&, const py::object&,
-                      const py::object&, const py::object&, const std::string&>(),
+        .def(py::init<const std::string&, const std::string&, const py::object&, const py::object&,
+                      const py::object&, const std::string&>(),
              py::arg("composition"), py::arg("model"), py::arg("temperature"), py::arg("A"),
              py::arg("B"), py::arg("separator"))
         .def_property_readonly("model", &SolutionResult::model)
