@@ -45,8 +45,14 @@ MineralInput mineralInput(const std::string& composition, const py::object& temp
     return input;
 }
 
-// Runs `compute` on the input without the interpreter's lock; a failure is raised as
-// the module's exception, a composition's with its term's span.
+// The input read and what `compute` makes of it, without the interpreter's lock; a
+// failure is raised as the module's exception, a composition's with its term's span.
+template <typename Result>
+struct Computed {
+    MineralInput input;
+    Result result;
+};
+
 template <typename Compute>
 auto computeMinerals(const std::string& composition, const py::object& temperature,
                      const std::string& separator, Compute compute) {
@@ -54,7 +60,8 @@ auto computeMinerals(const std::string& composition, const py::object& temperatu
         MineralInput input = mineralInput(composition, temperature, separator);
         py::gil_scoped_release unlocked;
         useProgramEnvironment();
-        return compute(input);
+        auto result = compute(input);
+        return Computed<decltype(result)>{std::move(input), std::move(result)};
     } catch (const Error&) {
         raiseCompositionFailure(std::current_exception(), composition);
     }
@@ -69,12 +76,13 @@ using SaturationRecord = std::tuple<std::string, std::string, double, double, do
 class Saturation {
 public:
     Saturation(const std::string& composition, const py::object& temperature,
-               const std::string& separator)
-        : m_input(),
-          m_state(computeMinerals(composition, temperature, separator, [this](MineralInput& input) {
-              m_input = input;
-              return saturationState(input.ions, input.celsius);
-          })) {}
+               const std::string& separator) {
+        auto computed = computeMinerals(
+            composition, temperature, separator,
+            [](const MineralInput& input) { return saturationState(input.ions, input.celsius); });
+        m_input = std::move(computed.input);
+        m_state = std::move(computed.result);
+    }
 
     double ionicStrength() const { return unrounded(m_state.ionicStrength); }
     double osmoticCoefficient() const { return unrounded(m_state.solution.osmoticCoefficient); }
@@ -95,20 +103,21 @@ public:
     }
 
 private:
-    MineralInput m_input;
+    MineralInput m_input{'.', 25, {}};
     SaturationState m_state;
 };
 
 class Solubility {
 public:
     Solubility(const std::string& mineral, const std::string& composition,
-               const py::object& temperature, const std::string& separator)
-        : m_input(),
-          m_result(computeMinerals(
-              composition, temperature, separator, [this, &mineral](MineralInput& input) {
-                  m_input = input;
-                  return solubility(findMineral(mineral), input.ions, input.celsius);
-              })) {}
+               const py::object& temperature, const std::string& separator) {
+        auto computed = computeMinerals(
+            composition, temperature, separator, [&mineral](const MineralInput& input) {
+                return solubility(findMineral(mineral), input.ions, input.celsius);
+            });
+        m_input = std::move(computed.input);
+        m_result = std::move(computed.result);
+    }
 
     std::string mineral() const { return m_result.mineral->name; }
     std::string solid() const { return m_result.mineral->solid; }
@@ -130,7 +139,7 @@ public:
     }
 
 private:
-    MineralInput m_input;
+    MineralInput m_input{'.', 25, {}};
     SolubilityResult m_result;
 };
 
@@ -139,13 +148,13 @@ using LimitRecord = std::tuple<std::string, std::string, bool, double, double, d
 class Evaporation {
 public:
     Evaporation(const std::string& composition, const py::object& temperature,
-                const std::string& separator)
-        : m_input(),
-          m_result(
-              computeMinerals(composition, temperature, separator, [this](MineralInput& input) {
-                  m_input = input;
-                  return evaporation(input.ions, input.celsius);
-              })) {}
+                const std::string& separator) {
+        auto computed = computeMinerals(
+            composition, temperature, separator,
+            [](const MineralInput& input) { return evaporation(input.ions, input.celsius); });
+        m_input = std::move(computed.input);
+        m_result = std::move(computed.result);
+    }
 
     double celsius() const { return m_input.celsius; }
     std::vector<LimitRecord> limits() const {
@@ -164,7 +173,7 @@ public:
     }
 
 private:
-    MineralInput m_input;
+    MineralInput m_input{'.', 25, {}};
     EvaporationResult m_result;
 };
 
