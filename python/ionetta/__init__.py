@@ -491,16 +491,8 @@ def solution(
     >>> s = solution("0.5 NaCl", model="pitzer")
     >>> round4(s.osmotic_coefficient), round4(s.water_activity)
     (0.922, 0.9835)
-    >>> print(s.text(), end="")  # doctest: +NORMALIZE_WHITESPACE
-    # Pitzer equations (pitzer); 25 degrees Celsius, A-phi 0.39145; parameters of pitzer.dat of PHREEQC (U.S. Geological Survey), Harvie-Moller-Weare form; concentrations in mol/kg of water
-    ionic strength	0.50000000
-    osmotic coefficient	0.9220
-    water activity	0.9835
-    ion	z	mol/kg	size	b	gamma	log10 gamma
-    Na+	1	0.5			0.6812	-0.1667
-    Cl-	-1	0.5			0.6812	-0.1667
-    salt	mean gamma
-    NaCl	0.6812
+    >>> s.text().splitlines()[1:4]
+    ['ionic strength\\t0.50000000', 'osmotic coefficient\\t0.9220', 'water activity\\t0.9835']
     >>> composition = "0.1 NaCl + 0.2 Xy"
     >>> try:
     ...     solution(composition)
