@@ -7,6 +7,7 @@
 // calc/chem/solutiontext.h writes.
 
 #include "calc/chem/solution.h"
+#include "calc/chem/solutioncurve.h"
 #include "calc/chem/solutiontext.h"
 
 namespace ionetta {
@@ -14,5 +15,9 @@ namespace ionetta {
 // Raises FieldConversionError for A or B (the Debye-Hueckel family only), or what
 // the solution's own computation raises.
 Solution computeSolution(const SolutionInput& input);
+
+// What every row of the input's curve shares (calc/chem/solutioncurve.h), A and B
+// read as computeSolution reads them.
+CurveInput curveInput(const SolutionInput& input);
 
 }  // namespace ionetta

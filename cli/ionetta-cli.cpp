@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <span>
@@ -15,6 +16,7 @@
 
 #include "calc/chem/saturation.h"
 #include "calc/chem/saturationtext.h"
+#include "calc/chem/solutioncurve.h"
 #include "calc/chem/water.h"
 #include "calc/commands.h"
 #include "calc/failure.h"
@@ -88,24 +90,79 @@ private:
     std::unique_ptr<ionetta::ResultsFileWriter> m_writer;
 };
 
-// A composition the command cannot read is a malformed command line: the message
-// names the term.
-void runSolution(const Request& request, char separator, std::ostream& out) {
-    ionetta::SolutionInput input;
+std::string compositionOf(const Request& request) {
+    std::string composition;
     for (const std::string& term : request.terms) {
-        input.composition += (input.composition.empty() ? "" : " ") + term;
+        composition += (composition.empty() ? "" : " ") + term;
     }
+    return composition;
+}
+
+ionetta::SolutionInput solutionInputOf(const Request& request, char separator) {
+    ionetta::SolutionInput input;
+    input.composition = compositionOf(request);
     input.equation = ionetta::findEquation(request.model.value_or("edh"))->equation;
     input.a = request.state.text(ionetta::Field::ParamA);
     input.b = request.state.text(ionetta::Field::ParamB);
     input.separator = separator;
     if (request.temperature) {
         input.temperature = *request.temperature;
+        input.temperatureGiven = true;
     }
+    input.scale = request.scale;
+    return input;
+}
+
+// A composition the command cannot read is a malformed command line: the message
+// names the term.
+void runSolution(const Request& request, char separator, std::ostream& out) {
     try {
-        out << ionetta::solutionText(ionetta::computeSolution(input));
+        out << ionetta::solutionText(ionetta::computeSolution(solutionInputOf(request, separator)));
     } catch (const ionetta::CompositionError& error) {
         throw ionetta::cli::UsageError("solution: " + std::string(error.what()));
+    }
+}
+
+// The rows on a pool of one thread per processor, each thread taking every n-th
+// row; a failing row's error is raised once all are done, the first row's first,
+// so that the message does not depend on the threads.
+std::vector<ionetta::Solution> curveRows(const ionetta::CurveInput& curve, double top, int steps) {
+    const auto rows = static_cast<std::size_t>(steps) + 1;
+    std::vector<ionetta::Solution> solutions(rows);
+    std::vector<std::exception_ptr> failures(rows);
+    ionetta::WorkerPool pool(static_cast<unsigned>(std::min<std::size_t>(
+        {ionetta::WorkerPool::processorCount(), ionetta::cli::maxThreads, rows})));
+    pool.run([&](unsigned thread) {
+        for (std::size_t k = thread; k < rows; k += pool.threadCount()) {
+            try {
+                solutions[k] = ionetta::curvePoint(
+                    curve, ionetta::curveFactor(top, steps, static_cast<int>(k)));
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        }
+    });
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    return solutions;
+}
+
+void runCurve(const Request& request, char separator, std::ostream& out) {
+    double top = 0;
+    try {
+        top = ionetta::readCurveTop(*request.curveTop, separator);
+    } catch (const ionetta::Error& error) {
+        throw ionetta::cli::UsageError("--to: " + std::string(error.what()));
+    }
+    try {
+        const ionetta::CurveInput curve = ionetta::curveInput(solutionInputOf(request, separator));
+        out << ionetta::curveText(curveRows(curve, top, request.curveSteps), top,
+                                  request.curveSteps);
+    } catch (const ionetta::CompositionError& error) {
+        throw ionetta::cli::UsageError("curve: " + std::string(error.what()));
     }
 }
 
@@ -120,27 +177,31 @@ void runMinerals(const Request& request, char separator, std::ostream& out) {
     } catch (const ionetta::Error& error) {
         throw ionetta::cli::UsageError("--temperature: " + std::string(error.what()));
     }
-    std::string composition;
-    for (const std::string& term : request.terms) {
-        composition += (composition.empty() ? "" : " ") + term;
-    }
     try {
-        const std::vector<ionetta::PitzerIon> ions = ionetta::pitzerIonsOf(composition, separator);
+        ionetta::TypedPitzerIons typed;
+        if (request.scale) {
+            typed =
+                ionetta::pitzerIonsOf(compositionOf(request), separator, *request.scale, celsius);
+        } else {
+            typed.ions = ionetta::pitzerIonsOf(compositionOf(request), separator);
+        }
+        const std::vector<ionetta::PitzerIon>& ions = typed.ions;
+        const std::vector<std::string>& notes = typed.notes;
         ionetta::useProgramEnvironment();
         switch (request.command) {
             case Command::saturation:
                 out << ionetta::saturationText(ionetta::saturationState(ions, celsius), celsius,
-                                               separator);
+                                               separator, notes);
                 break;
             case Command::solubility: {
                 const ionetta::Mineral& mineral = ionetta::findMineral(request.mineral);
                 out << ionetta::solubilityText(ionetta::solubility(mineral, ions, celsius), celsius,
-                                               separator);
+                                               separator, notes);
                 break;
             }
             default:
                 out << ionetta::evaporationText(ionetta::evaporation(ions, celsius), ions, celsius,
-                                                separator);
+                                                separator, notes);
                 break;
         }
     } catch (const ionetta::CompositionError& error) {
@@ -197,6 +258,11 @@ int run(Request& request) {
             ionetta::cli::writeStartupTexts(request, separator);
             ionetta::cli::applyTableOptions(request, separator);
             runSolution(request, separator, out);
+            break;
+        case Command::curve:
+            ionetta::cli::writeStartupTexts(request, separator);
+            ionetta::cli::applyTableOptions(request, separator);
+            runCurve(request, separator, out);
             break;
         case Command::saturation:
         case Command::solubility:

@@ -57,8 +57,47 @@ std::vector<PitzerIon> pitzerIonsOf(std::string_view composition, char separator
     return ions;
 }
 
-std::string saturationText(const SaturationState& state, double celsius, char separator) {
-    std::string text = heading(state.solution, celsius, separator) + noteLines(state.notes);
+TypedPitzerIons pitzerIonsOf(std::string_view composition, char separator, ConcentrationScale scale,
+                             double celsius) {
+    useProgramEnvironment();
+    TypedPitzerIons typed;
+    const ConcentrationUnit& unit = concentrationUnit(scale);
+    typed.notes.push_back("concentrations typed in " + std::string(unit.words));
+    if (scale == ConcentrationScale::molal) {
+        typed.ions = pitzerIonsOf(composition, separator);
+        return typed;
+    }
+    if (composition.find_first_not_of(' ') == std::string_view::npos) {
+        return typed;
+    }
+    const Composition read = readComposition(composition, separator, unit);
+    std::optional<SolutionDensity> density;
+    try {
+        density = solutionDensity(densitySalts(read), scale, celsius);
+    } catch (const CompositionError& error) {
+        const std::string reason = "the concentrations in " + std::string(unit.words) +
+                                   " need the density: " + error.what();
+        if (error.term()) {
+            throw CompositionError(reason, *error.term());
+        }
+        throw CompositionError(reason);
+    }
+    typed.notes.back() += ", converted to " + std::string(molalUnit.words) + " by the density " +
+                          decimals(density->density, 5, separator) + " kg/L at " +
+                          writeNumberText(celsius, separator) + " \u00b0C";
+    for (const DensityRangeNote& note : density->notes) {
+        typed.notes.push_back(densityRangeNoteText(note, separator));
+    }
+    for (const IonAmount& amount : scaledComposition(read, 1 / density->waterPerLitre).ions) {
+        typed.ions.push_back({amount.ion, amount.concentration});
+    }
+    return typed;
+}
+
+std::string saturationText(const SaturationState& state, double celsius, char separator,
+                           const std::vector<std::string>& inputNotes) {
+    std::string text = heading(state.solution, celsius, separator) + noteLines(inputNotes) +
+                       noteLines(state.notes);
     text += "ionic strength\t" + decimals(state.ionicStrength, 8, separator) + '\n';
     text += "water activity\t" + decimals(state.solution.waterActivity, 4, separator) + '\n';
     text += "mineral\tformula\tSI\tlog10 IAP\tlog10 K\n";
@@ -70,13 +109,13 @@ std::string saturationText(const SaturationState& state, double celsius, char se
     return text;
 }
 
-std::string solubilityText(const SolubilityResult& result, double celsius, char separator) {
-    std::string text;
-    text += "mineral\t" + result.mineral->name + '\n';
+std::string solubilityText(const SolubilityResult& result, double celsius, char separator,
+                           const std::vector<std::string>& inputNotes) {
+    const std::string notes = noteLines(inputNotes) + noteLines(result.notes);
+    std::string text = "mineral\t" + result.mineral->name + '\n';
     if (!result.saturates) {
         return "# " + result.mineral->name + " does not saturate below I = " +
-               writeNumberText(highestSearchedStrength, separator) + " mol/kg\n" +
-               noteLines(result.notes) + text;
+               writeNumberText(highestSearchedStrength, separator) + " mol/kg\n" + notes + text;
     }
     text += "dissolved\t" + decimals(result.dissolved, 8, separator) + '\n';
     text += "solubility\t" + decimals(result.molality, 8, separator) + '\n';
@@ -85,13 +124,14 @@ std::string solubilityText(const SolubilityResult& result, double celsius, char 
     input.equation = ActivityEquation::pitzer;
     input.separator = separator;
     input.temperature = writeNumberText(celsius, separator);
-    return noteLines(result.notes) + text + solutionText(computeSolution(input, 0, 0));
+    return notes + text + solutionText(computeSolution(input, 0, 0));
 }
 
 std::string evaporationText(const EvaporationResult& result, const std::vector<PitzerIon>& ions,
-                            double celsius, char separator) {
-    std::string text =
-        heading(pitzerSolution(ions, celsius), celsius, separator) + noteLines(result.notes);
+                            double celsius, char separator,
+                            const std::vector<std::string>& inputNotes) {
+    std::string text = heading(pitzerSolution(ions, celsius), celsius, separator) +
+                       noteLines(inputNotes) + noteLines(result.notes);
     text += "mineral\tformula\tfactor\tionic strength\twater activity\n";
     bool notSaturating = false;
     for (const ScalingLimit& limit : result.limits) {

@@ -23,6 +23,15 @@ const EquationInfo& equationInfo(ActivityEquation equation) {
     return activityEquations[static_cast<std::size_t>(equation)];
 }
 
+ConcentrationScale equationScale(ActivityEquation equation) {
+    return equationInfo(equation).unit.symbol == molalUnit.symbol ? ConcentrationScale::molal
+                                                                  : ConcentrationScale::molar;
+}
+
+const ConcentrationUnit& concentrationUnit(ConcentrationScale scale) {
+    return scale == ConcentrationScale::molal ? molalUnit : molarUnit;
+}
+
 const EquationInfo* findEquation(std::string_view name) {
     for (const EquationInfo& info : activityEquations) {
         if (info.name == name) {
@@ -36,13 +45,33 @@ std::string ionicStrengthLabel(ActivityEquation equation) {
     return "Ionic strength (" + std::string(equationInfo(equation).unit.symbol) + "):";
 }
 
-std::string compositionHelp(ActivityEquation equation) {
-    return "Terms \u201cconcentration formula\u201d in " +
-           std::string(equationInfo(equation).unit.words) +
+const ScaleInfo* findConcentrationScale(std::string_view name) {
+    for (const ScaleInfo& info : concentrationScales) {
+        if (info.name == name) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::string compositionHelpIn(const ConcentrationUnit& unit) {
+    return "Terms \u201cconcentration formula\u201d in " + std::string(unit.words) +
            ", separated by blanks or +: an ion of Kielland's table by formula or name, or a "
            "salt of one of its cations and one of its anions (NaCl, Al2(SO4)3); after "
            "\u00b7 or . a further salt makes a double salt (KCl\u00b7MgCl2) and water is "
            "left out (CuSO4\u00b75H2O, CaSO4.0.5H2O).";
+}
+
+}  // namespace
+
+std::string compositionHelp(ActivityEquation equation) {
+    return compositionHelpIn(equationInfo(equation).unit);
+}
+
+std::string compositionHelp(ConcentrationScale scale) {
+    return compositionHelpIn(concentrationUnit(scale));
 }
 
 std::string useIonicStrengthNote(ActivityEquation equation) {
@@ -134,6 +163,25 @@ IonData truesdellJonesData(const Ion& ion) {
     return {IonDatum{data.size, writtenAsGiven}, IonDatum{data.b, writtenAsGiven}};
 }
 
+Composition scaledComposition(const Composition& composition, const Extended& factor) {
+    Composition scaled = composition;
+    std::vector<Extended> amounts(scaled.ions.size(), Extended(0));
+    for (CompositionTerm& term : scaled.terms) {
+        term.concentration = storeAsDouble(Extended(term.concentration) * factor);
+        for (const auto& [ion, count] : ionsOf(term)) {
+            for (std::size_t i = 0; i < scaled.ions.size(); ++i) {
+                if (scaled.ions[i].ion == ion) {
+                    amounts[i] = amounts[i] + Extended(term.concentration) * count;
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        scaled.ions[i].concentration = storeAsDouble(amounts[i]);
+    }
+    return scaled;
+}
+
 double ionicStrengthAsWritten(double ionicStrength) {
     return readNumberText(writeFixedDecimalsText(roundToDecimals(ionicStrength, 8), '.'), '.');
 }
@@ -179,8 +227,17 @@ void addSalts(const Composition& composition, Solution& solution, MeanGamma mean
             std::any_of(solution.salts.begin(), solution.salts.end(),
                         [&](const SolutionSalt& s) { return s.formula == term.formula; });
         if (term.isSalt && !shown) {
-            solution.salts.push_back({term.formula, meanGammaOf(term)});
+            solution.salts.push_back({term.formula, meanGammaOf(term), 0});
         }
+    }
+    for (SolutionSalt& salt : solution.salts) {
+        Extended total = 0;
+        for (const CompositionTerm& term : composition.terms) {
+            if (term.isSalt && term.formula == salt.formula) {
+                total = total + term.concentration;
+            }
+        }
+        salt.concentration = storeAsDouble(total);
     }
 }
 
@@ -251,6 +308,55 @@ void computeDebyeHuckel(const EquationInfo& info, double a, double b,
     });
 }
 
+// ---- The density and the two scales ----------------------------------------------------
+
+// The temperature the density is formed at: Pitzer's, or for the Debye-Hueckel
+// family, which takes A and B rather than a temperature, the one given, else 25.
+double densityCelsius(const SolutionInput& input, const EquationInfo& info, double celsius) {
+    if (info.takesTemperature || !input.temperatureGiven) {
+        return celsius;
+    }
+    return readWaterTemperature(input.temperature, input.separator);
+}
+
+// The density of the composition as typed, on the scale typed, and the composition
+// on the equation's scale: converted through the density where the scales differ,
+// which then must be formed; where they agree, a density the model cannot give is
+// left out with the reason as a note.
+Composition withDensity(const SolutionInput& input, const Composition& typed, double celsius,
+                        Solution& solution) {
+    const ConcentrationScale scale = *input.scale;
+    const bool converts = scale != equationScale(input.equation);
+    std::optional<SolutionDensity> density;
+    try {
+        density = solutionDensity(densitySalts(typed), scale, celsius);
+    } catch (const CompositionError& error) {
+        if (converts) {
+            const std::string prefix = "the concentrations in " +
+                                       std::string(concentrationUnit(scale).words) +
+                                       " need the density: ";
+            if (error.term()) {
+                throw CompositionError(prefix + error.what(), *error.term());
+            }
+            throw CompositionError(prefix + error.what());
+        }
+        solution.notes.push_back({SolutionNoteKind::densityNotFormed, 0, error.what()});
+        return typed;
+    }
+    solution.density = density->density;
+    solution.waterPerLitre = density->waterPerLitre;
+    solution.densityCelsius = celsius;
+    for (const DensityRangeNote& note : density->notes) {
+        solution.notes.push_back(
+            {SolutionNoteKind::densityRange, 0, densityRangeNoteText(note, input.separator)});
+    }
+    if (!converts) {
+        return typed;
+    }
+    return scaledComposition(typed, scale == ConcentrationScale::molar ? 1 / density->waterPerLitre
+                                                                       : density->waterPerLitre);
+}
+
 // Decimal concentrations held as doubles can leave a balanced composition a few
 // units in the last place away from zero; only a larger sum is a real imbalance.
 constexpr double balanceTolerance = 1e-12;
@@ -259,13 +365,32 @@ constexpr double balanceTolerance = 1e-12;
 
 Solution computeSolution(const SolutionInput& input, double a, double b) {
     useProgramEnvironment();
+    const ConcentrationScale scale = input.scale.value_or(equationScale(input.equation));
+    return computeSolution(
+        input, readComposition(input.composition, input.separator, concentrationUnit(scale)), a, b);
+}
+
+Solution computeSolution(const SolutionInput& input, const Composition& typed, double a, double b) {
+    useProgramEnvironment();
     const EquationInfo& info = equationInfo(input.equation);
     // Pitzer's equations take the temperature; the others A and B, as Calculate does.
     const double celsius = info.takesTemperature
                                ? readWaterTemperature(input.temperature, input.separator,
                                                       TemperatureUse::pitzerParameters)
                                : 25;
-    const Composition composition = readComposition(input.composition, input.separator, info.unit);
+    Solution solution;
+    solution.equation = input.equation;
+    solution.separator = input.separator;
+    solution.typedScale = input.scale;
+    const Composition composition =
+        input.scale ? withDensity(input, typed, densityCelsius(input, info, celsius), solution)
+                    : typed;
+    if (solution.density && !info.takesTemperature) {
+        const SolutionNoteKind kind = input.temperatureGiven
+                                          ? SolutionNoteKind::densityAtGivenTemperature
+                                          : SolutionNoteKind::densityAtStartTemperature;
+        solution.notes.insert(solution.notes.begin(), {kind, solution.densityCelsius, {}});
+    }
 
     Extended strengthSum = 0;
     Extended chargeSum = 0;
@@ -276,17 +401,16 @@ Solution computeSolution(const SolutionInput& input, double a, double b) {
         chargeSum = chargeSum + charged;
         chargeMagnitude = chargeMagnitude + abs(charged);
     }
-    Solution solution;
-    solution.equation = input.equation;
-    solution.separator = input.separator;
     solution.ionicStrength = storeAsDouble(strengthSum / 2);
+    std::vector<SolutionNote> notes;
     if (ionicStrengthAsWritten(solution.ionicStrength) > info.usualRangeEnd) {
-        solution.notes.push_back({SolutionNoteKind::beyondUsualRange, solution.ionicStrength, {}});
+        notes.push_back({SolutionNoteKind::beyondUsualRange, solution.ionicStrength, {}});
     }
     if (abs(chargeSum) > chargeMagnitude * balanceTolerance) {
-        solution.notes.push_back(
-            {SolutionNoteKind::chargesUnbalanced, storeAsDouble(chargeSum), {}});
+        notes.push_back({SolutionNoteKind::chargesUnbalanced, storeAsDouble(chargeSum), {}});
     }
+    // The notes on the numbers first, those on the density after them.
+    solution.notes.insert(solution.notes.begin(), notes.begin(), notes.end());
     if (info.takesTemperature) {
         computePitzer(celsius, composition, solution);
     } else {
