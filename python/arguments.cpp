@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "calc/chem/solution.h"
 #include "calc/number/decimalseparator.h"
 #include "calc/number/numberwriting.h"
 
@@ -27,6 +28,24 @@ std::string fieldText(const py::handle& value, char separator) {
                              py::str(py::type::of(value)).cast<std::string>());
     }
     return writeNumberText(py::reinterpret_borrow<py::object>(value).cast<double>(), separator);
+}
+
+std::optional<ConcentrationScale> scaleOf(const py::object& name) {
+    if (name.is_none()) {
+        return std::nullopt;
+    }
+    const std::string text = py::str(name).cast<std::string>();
+    if (const ScaleInfo* info =
+            py::isinstance<py::str>(name) ? findConcentrationScale(text) : nullptr) {
+        return info->scale;
+    }
+    std::string names;
+    for (const ScaleInfo& info : concentrationScales) {
+        names += (names.empty() ? "'" : " or '") + std::string(info.name) + "' (" +
+                 std::string(info.choiceText) + ")";
+    }
+    throw py::value_error("concentration takes " + names + ", not " +
+                          py::repr(name).cast<std::string>());
 }
 
 std::size_t charactersBefore(const std::string& text, std::size_t bytes) {

@@ -28,20 +28,30 @@ namespace {
 // What every mineral command reads: the composition's ions in mol/kg of water at a
 // temperature, 25 degrees Celsius where none is given, as the commands read theirs.
 struct MineralInput {
-    char separator;
-    double celsius;
+    char separator = '.';
+    double celsius = 25;
     std::vector<PitzerIon> ions;
+    // What reading the composition on a scale named noted: the density it took.
+    std::vector<std::string> notes;
 };
 
 MineralInput mineralInput(const std::string& composition, const py::object& temperature,
-                          const std::string& separatorText) {
-    MineralInput input{separatorOf(separatorText), 25, {}};
+                          const py::object& concentration, const std::string& separatorText) {
+    MineralInput input;
+    input.separator = separatorOf(separatorText);
+    const std::optional<ConcentrationScale> scale = scaleOf(concentration);
     useProgramEnvironment();
     if (!temperature.is_none()) {
         input.celsius = readWaterTemperature(fieldText(temperature, input.separator),
                                              input.separator, TemperatureUse::pitzerParameters);
     }
-    input.ions = pitzerIonsOf(composition, input.separator);
+    if (scale) {
+        TypedPitzerIons typed = pitzerIonsOf(composition, input.separator, *scale, input.celsius);
+        input.ions = std::move(typed.ions);
+        input.notes = std::move(typed.notes);
+    } else {
+        input.ions = pitzerIonsOf(composition, input.separator);
+    }
     return input;
 }
 
@@ -55,9 +65,10 @@ struct Computed {
 
 template <typename Compute>
 auto computeMinerals(const std::string& composition, const py::object& temperature,
-                     const std::string& separator, Compute compute) {
+                     const py::object& concentration, const std::string& separator,
+                     Compute compute) {
     try {
-        MineralInput input = mineralInput(composition, temperature, separator);
+        MineralInput input = mineralInput(composition, temperature, concentration, separator);
         py::gil_scoped_release unlocked;
         useProgramEnvironment();
         auto result = compute(input);
@@ -65,6 +76,14 @@ auto computeMinerals(const std::string& composition, const py::object& temperatu
     } catch (const Error&) {
         raiseCompositionFailure(std::current_exception(), composition);
     }
+}
+
+// The notes as the texts write them: the reading's before the result's own.
+std::vector<std::string> withInputNotes(const MineralInput& input,
+                                        const std::vector<std::string>& own) {
+    std::vector<std::string> notes = input.notes;
+    notes.insert(notes.end(), own.begin(), own.end());
+    return notes;
 }
 
 double unrounded(const Extended& value) {
@@ -76,9 +95,9 @@ using SaturationRecord = std::tuple<std::string, std::string, double, double, do
 class Saturation {
 public:
     Saturation(const std::string& composition, const py::object& temperature,
-               const std::string& separator) {
+               const py::object& concentration, const std::string& separator) {
         auto computed = computeMinerals(
-            composition, temperature, separator,
+            composition, temperature, concentration, separator,
             [](const MineralInput& input) { return saturationState(input.ions, input.celsius); });
         m_input = std::move(computed.input);
         m_state = std::move(computed.result);
@@ -96,25 +115,27 @@ public:
         }
         return records;
     }
-    const std::vector<std::string>& notes() const { return m_state.notes; }
+    std::vector<std::string> notes() const { return withInputNotes(m_input, m_state.notes); }
     std::string text() const {
         useProgramEnvironment();
-        return saturationText(m_state, m_input.celsius, m_input.separator);
+        return saturationText(m_state, m_input.celsius, m_input.separator, m_input.notes);
     }
 
 private:
-    MineralInput m_input{'.', 25, {}};
+    MineralInput m_input;
     SaturationState m_state;
 };
 
 class Solubility {
 public:
     Solubility(const std::string& mineral, const std::string& composition,
-               const py::object& temperature, const std::string& separator) {
-        auto computed = computeMinerals(
-            composition, temperature, separator, [&mineral](const MineralInput& input) {
-                return solubility(findMineral(mineral), input.ions, input.celsius);
-            });
+               const py::object& temperature, const py::object& concentration,
+               const std::string& separator) {
+        auto computed =
+            computeMinerals(composition, temperature, concentration, separator,
+                            [&mineral](const MineralInput& input) {
+                                return solubility(findMineral(mineral), input.ions, input.celsius);
+                            });
         m_input = std::move(computed.input);
         m_result = std::move(computed.result);
     }
@@ -132,14 +153,14 @@ public:
         }
         return records;
     }
-    const std::vector<std::string>& notes() const { return m_result.notes; }
+    std::vector<std::string> notes() const { return withInputNotes(m_input, m_result.notes); }
     std::string text() const {
         useProgramEnvironment();
-        return solubilityText(m_result, m_input.celsius, m_input.separator);
+        return solubilityText(m_result, m_input.celsius, m_input.separator, m_input.notes);
     }
 
 private:
-    MineralInput m_input{'.', 25, {}};
+    MineralInput m_input;
     SolubilityResult m_result;
 };
 
@@ -148,9 +169,9 @@ using LimitRecord = std::tuple<std::string, std::string, bool, double, double, d
 class Evaporation {
 public:
     Evaporation(const std::string& composition, const py::object& temperature,
-                const std::string& separator) {
+                const py::object& concentration, const std::string& separator) {
         auto computed = computeMinerals(
-            composition, temperature, separator,
+            composition, temperature, concentration, separator,
             [](const MineralInput& input) { return evaporation(input.ions, input.celsius); });
         m_input = std::move(computed.input);
         m_result = std::move(computed.result);
@@ -166,38 +187,26 @@ public:
         }
         return records;
     }
-    const std::vector<std::string>& notes() const { return m_result.notes; }
+    std::vector<std::string> notes() const { return withInputNotes(m_input, m_result.notes); }
     std::string text() const {
         useProgramEnvironment();
-        return evaporationText(m_result, m_input.ions, m_input.celsius, m_input.separator);
+        return evaporationText(m_result, m_input.ions, m_input.celsius, m_input.separator,
+                               m_input.notes);
     }
 
 private:
-    MineralInput m_input{'.', 25, {}};
+    MineralInput m_input;
     EvaporationResult m_result;
 };
-
-ConcentrationScale scaleNamed(const std::string& name) {
-    if (name == "molal") {
-        return ConcentrationScale::molal;
-    }
-    if (name == "molar") {
-        return ConcentrationScale::molar;
-    }
-    throw py::value_error(
-        "concentration takes 'molar' (mol/L of solution) or 'molal' (mol/kg "
-        "of water), not '" +
-        name + "'");
-}
 
 using DensitySaltRecord = std::tuple<std::string, double, double>;
 
 class Density {
 public:
-    Density(const std::string& composition, double celsius, const std::string& concentration,
+    Density(const std::string& composition, double celsius, const py::object& concentration,
             const std::string& separatorText)
         : m_separator(separatorOf(separatorText)) {
-        const ConcentrationScale scale = scaleNamed(concentration);
+        const ConcentrationScale scale = scaleOf(concentration).value_or(ConcentrationScale::molal);
         try {
             py::gil_scoped_release unlocked;
             useProgramEnvironment();
@@ -244,8 +253,10 @@ private:
 
 void bindMinerals(py::module_& module) {
     py::class_<Saturation>(module, "Saturation")
-        .def(py::init<const std::string&, const py::object&, const std::string&>(),
-             py::arg("composition"), py::arg("temperature"), py::arg("separator"))
+        .def(py::init<const std::string&, const py::object&, const py::object&,
+                      const std::string&>(),
+             py::arg("composition"), py::arg("temperature"), py::arg("concentration"),
+             py::arg("separator"))
         .def_property_readonly("temperature", &Saturation::celsius)
         .def_property_readonly("ionic_strength", &Saturation::ionicStrength)
         .def_property_readonly("osmotic_coefficient", &Saturation::osmoticCoefficient)
@@ -254,10 +265,10 @@ void bindMinerals(py::module_& module) {
         .def_property_readonly("notes", &Saturation::notes)
         .def("text", &Saturation::text);
     py::class_<Solubility>(module, "Solubility")
-        .def(py::init<const std::string&, const std::string&, const py::object&,
+        .def(py::init<const std::string&, const std::string&, const py::object&, const py::object&,
                       const std::string&>(),
              py::arg("mineral"), py::arg("composition"), py::arg("temperature"),
-             py::arg("separator"))
+             py::arg("concentration"), py::arg("separator"))
         .def_property_readonly("temperature", &Solubility::celsius)
         .def_property_readonly("mineral", &Solubility::mineral)
         .def_property_readonly("solid", &Solubility::solid)
@@ -268,14 +279,16 @@ void bindMinerals(py::module_& module) {
         .def_property_readonly("notes", &Solubility::notes)
         .def("text", &Solubility::text);
     py::class_<Evaporation>(module, "Evaporation")
-        .def(py::init<const std::string&, const py::object&, const std::string&>(),
-             py::arg("composition"), py::arg("temperature"), py::arg("separator"))
+        .def(py::init<const std::string&, const py::object&, const py::object&,
+                      const std::string&>(),
+             py::arg("composition"), py::arg("temperature"), py::arg("concentration"),
+             py::arg("separator"))
         .def_property_readonly("temperature", &Evaporation::celsius)
         .def_property_readonly("limits", &Evaporation::limits)
         .def_property_readonly("notes", &Evaporation::notes)
         .def("text", &Evaporation::text);
     py::class_<Density>(module, "Density")
-        .def(py::init<const std::string&, double, const std::string&, const std::string&>(),
+        .def(py::init<const std::string&, double, const py::object&, const std::string&>(),
              py::arg("composition"), py::arg("temperature"), py::arg("concentration"),
              py::arg("separator"))
         .def_property_readonly("density", &Density::density)

@@ -26,6 +26,7 @@ Functions:
     solubility(mineral, composition, ...)    how much of a mineral dissolves → Solubility
     evaporation(composition, temperature)    how far a water concentrates → Evaporation
     density(composition, temperature, ...)   a solution's density, both scales → Density
+    curve(composition, to, steps, ...)       the solution against concentration → Curve
     ions()                                   Kielland's table of ion sizes
     water(temperature)                       A and B of water at 0 to 100 °C
 
@@ -57,6 +58,7 @@ __all__ = [
     "Density",
     "DensitySalt",
     "Error",
+    "Curve",
     "Evaporation",
     "FileError",
     "Ion",
@@ -69,6 +71,7 @@ __all__ = [
     "SolutionIon",
     "Sweep",
     "Water",
+    "curve",
     "density",
     "evaporation",
     "gamma",
@@ -426,8 +429,9 @@ class Solution:
 
     @property
     def density(self):
-        """The solution's density in kg/L where the solution forms it, else None."""
-        return None
+        """The solution's density in kg/L where it was formed (a concentration scale
+        named, its salts in Laliberté's table), else None; unrounded."""
+        return self._core.density
 
     @property
     def ions(self):
@@ -471,6 +475,7 @@ def solution(
     temperature=None,
     A=None,
     B=None,
+    concentration=None,
     *,
     decimal_separator=".",
 ):
@@ -484,6 +489,12 @@ def solution(
     at temperature, which win over the start-up texts 0.5092 and 0.3286; with
     "pitzer", temperature (0 to 100 °C, 25 without it) is that of the equations,
     and A and B are refused.
+
+    concentration names the scale the composition is typed on: "molar" (mol/L
+    of solution) or "molal" (mol/kg of water). Given, the solution's density is
+    formed where Laliberté's table has its salts (``density``), and a scale
+    that is not the equation's is converted through it; without it the
+    composition is on the equation's own scale and no density is formed.
 
     A composition that cannot be read raises CompositionError, whose ``start``
     and ``length`` give the term it names in the composition's characters.
@@ -502,7 +513,8 @@ def solution(
     '0.2 Xy'
     the term '0.2 Xy': 'Xy' is no ion of Kielland's
     """
-    return Solution(_ionetta.Solution(composition, model, temperature, A, B, decimal_separator))
+    return Solution(_ionetta.solution(composition, model, temperature, A, B, concentration,
+                                      decimal_separator))
 
 
 def _temperature(value):
@@ -556,14 +568,15 @@ class Saturation:
         return pandas.DataFrame(self._core.minerals, columns=MineralSaturation._fields)
 
 
-def saturation(composition, temperature=None, *, decimal_separator="."):
+def saturation(composition, temperature=None, concentration=None, *, decimal_separator="."):
     """Each mineral's saturation index in a water, by Pitzer's equations.
 
-    composition is in mol/kg of water ("0.4884 Na+ 0.606 Cl- ..." or salts);
-    temperature from 0 to 100 °C, 25 without it; the log K are those of
-    PHREEQC's pitzer.dat.
+    composition is in mol/kg of water ("0.4884 Na+ 0.606 Cl- ..." or salts),
+    or on the scale concentration names ("molar": mol/L of solution, converted
+    through the density, which a note gives); temperature from 0 to 100 °C, 25
+    without it; the log K are those of PHREEQC's pitzer.dat.
     """
-    return Saturation(_ionetta.Saturation(composition, _temperature(temperature),
+    return Saturation(_ionetta.Saturation(composition, _temperature(temperature), concentration,
                                           decimal_separator))
 
 
@@ -602,14 +615,16 @@ class Solubility:
         return self._core.text()
 
 
-def solubility(mineral, composition="", temperature=None, *, decimal_separator="."):
+def solubility(mineral, composition="", temperature=None, concentration=None, *,
+               decimal_separator="."):
     """The amount of a mineral (by name, in any case) that dissolves in a water.
 
-    composition is in mol/kg of water; an empty one is pure water. An unknown
-    mineral raises Error naming the closest names.
+    composition is in mol/kg of water (or on the scale concentration names, as
+    for saturation); an empty one is pure water. An unknown mineral raises
+    Error naming the closest names.
     """
     return Solubility(_ionetta.Solubility(mineral, composition, _temperature(temperature),
-                                          decimal_separator))
+                                          concentration, decimal_separator))
 
 
 ScalingLimit = _collections.namedtuple(
@@ -657,13 +672,13 @@ class Evaporation:
         return pandas.DataFrame(self._core.limits, columns=ScalingLimit._fields)
 
 
-def evaporation(composition, temperature=None, *, decimal_separator="."):
+def evaporation(composition, temperature=None, concentration=None, *, decimal_separator="."):
     """The factor by which every molality can be multiplied before each mineral saturates.
 
-    composition is in mol/kg of water; temperature from 0 to 100 °C, 25 without
-    it. A reverse-osmosis plant's recovery before scaling is 1 − 1/factor.
+    composition is in mol/kg of water (or on the scale concentration names, as
+    for saturation); temperature from 0 to 100 °C, 25 without it. A reverse-osmosis plant's recovery before scaling is 1 − 1/factor.
     """
-    return Evaporation(_ionetta.Evaporation(composition, _temperature(temperature),
+    return Evaporation(_ionetta.Evaporation(composition, _temperature(temperature), concentration,
                                             decimal_separator))
 
 
@@ -709,3 +724,69 @@ def density(composition, temperature=25, concentration="molal", *, decimal_separ
         raise TypeError(f"temperature is a number, not {type(temperature).__name__}")
     return Density(_ionetta.Density(composition, float(temperature), concentration,
                                     decimal_separator))
+
+
+class Curve:
+    """A solution along its concentration axis, made by ionetta.curve.
+
+    ``len(c)`` is the number of rows, ``factors`` the factor of each row (the
+    composition's concentrations times it), ``rows`` the Solution of each, as
+    ionetta.solution would give it at those concentrations; ``text()`` is what
+    ``ionetta-cli curve`` prints.
+
+    >>> c = curve("1 NaCl", 2, steps=4, model="pitzer")
+    >>> c.factors
+    [0.0, 0.5, 1.0, 1.5, 2.0]
+    >>> [round4(row.salts["NaCl"]) for row in c.rows]
+    [1.0, 0.6812, 0.6572, 0.6571, 0.6687]
+    """
+
+    def __init__(self, core):
+        self._core = core
+
+    def __len__(self):
+        return len(self._core)
+
+    @property
+    def top(self):
+        """The factor of the last row."""
+        return self._core.top
+
+    @property
+    def factors(self):
+        """The factor of each row, F k / N for k = 0 to N."""
+        return self._core.factors
+
+    @property
+    def rows(self):
+        """A Solution for each row."""
+        return [Solution(row) for row in self._core.rows]
+
+    def text(self):
+        """What ``ionetta-cli curve`` prints for the same arguments."""
+        return self._core.text()
+
+
+def curve(
+    composition,
+    to,
+    steps=_ionetta.default_curve_steps,
+    model="edh",
+    temperature=None,
+    A=None,
+    B=None,
+    concentration=None,
+    *,
+    decimal_separator=".",
+):
+    """The solution of the composition's concentrations times f, for f = to·k/steps.
+
+    to is the top factor (a text or a number above 0), steps the number of
+    steps, 1 to 100000; the other arguments are those of ionetta.solution. The
+    rows are computed on all processors; a row that fails raises, the first
+    such row's failure.
+    """
+    if isinstance(steps, bool) or not isinstance(steps, int):
+        raise TypeError(f"steps is a whole number, not {type(steps).__name__}")
+    return Curve(_ionetta.Curve(composition, to, steps, model, temperature, A, B, concentration,
+                                decimal_separator))

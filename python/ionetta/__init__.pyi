@@ -102,6 +102,7 @@ def water(temperature: float | int | str) -> Water: ...
 
 _Model = Literal["edh", "limiting", "davies", "truesdell-jones", "pitzer"]
 _Temperature = str | float | int | None
+_Scale = Literal["molar", "molal"]
 
 class SolutionIon(NamedTuple):
     formula: str
@@ -143,9 +144,33 @@ def solution(
     temperature: _Temperature = ...,
     A: _Field = ...,
     B: _Field = ...,
+    concentration: _Scale | None = ...,
     *,
     decimal_separator: str = ...,
 ) -> Solution: ...
+
+class Curve:
+    def __len__(self) -> int: ...
+    @property
+    def top(self) -> float: ...
+    @property
+    def factors(self) -> list[float]: ...
+    @property
+    def rows(self) -> list[Solution]: ...
+    def text(self) -> str: ...
+
+def curve(
+    composition: str,
+    to: str | float | int,
+    steps: int = ...,
+    model: _Model = ...,
+    temperature: _Temperature = ...,
+    A: _Field = ...,
+    B: _Field = ...,
+    concentration: _Scale | None = ...,
+    *,
+    decimal_separator: str = ...,
+) -> Curve: ...
 
 class MineralSaturation(NamedTuple):
     mineral: str
@@ -166,7 +191,11 @@ class Saturation:
     def to_pandas(self) -> Any: ...
 
 def saturation(
-    composition: str, temperature: _Temperature = ..., *, decimal_separator: str = ...
+    composition: str,
+    temperature: _Temperature = ...,
+    concentration: _Scale | None = ...,
+    *,
+    decimal_separator: str = ...,
 ) -> Saturation: ...
 
 class Solubility:
@@ -185,6 +214,7 @@ def solubility(
     mineral: str,
     composition: str = ...,
     temperature: _Temperature = ...,
+    concentration: _Scale | None = ...,
     *,
     decimal_separator: str = ...,
 ) -> Solubility: ...
@@ -207,7 +237,11 @@ class Evaporation:
     def to_pandas(self) -> Any: ...
 
 def evaporation(
-    composition: str, temperature: _Temperature = ..., *, decimal_separator: str = ...
+    composition: str,
+    temperature: _Temperature = ...,
+    concentration: _Scale | None = ...,
+    *,
+    decimal_separator: str = ...,
 ) -> Evaporation: ...
 
 class DensitySalt(NamedTuple):
@@ -226,7 +260,7 @@ class Density:
 def density(
     composition: str,
     temperature: float | int = ...,
-    concentration: Literal["molal", "molar"] = ...,
+    concentration: _Scale = ...,
     *,
     decimal_separator: str = ...,
 ) -> Density: ...

@@ -35,6 +35,16 @@ SOLUTIONS = [
     pytest.param("0.01 Na+ 0.02 Cl-", {}, [], id="charges that do not balance"),
     pytest.param("0.5 KCl\u00b7MgCl2\u00b76H2O", dict(model="pitzer"), ["--model", "pitzer"],
                  id="a double salt"),
+    pytest.param("0.5 NaCl", dict(concentration="molar"), ["--concentration", "molar"],
+                 id="typed molar, the density at 25"),
+    pytest.param("2 CaCl2", dict(model="pitzer", concentration="molar", temperature=60),
+                 ["--model", "pitzer", "--concentration", "molar", "--temperature", "60"],
+                 id="molar converted to Pitzer's molal"),
+    pytest.param("1 NaCl 0.5 MgSO4", dict(model="davies", concentration="molal", temperature=40),
+                 ["--model", "davies", "--concentration", "molal", "--temperature", "40"],
+                 id="molal converted to the Davies equation's molar"),
+    pytest.param("0.1 NaCl 0.01 Na+ 0.01 Cl-", dict(concentration="molar"),
+                 ["--concentration", "molar"], id="no density for an ion alone"),
 ]
 
 
@@ -58,6 +68,9 @@ def test_numbers_are_the_texts_unrounded(composition, keywords, options, cli):
     rows = dict(line.split("\t", 1) for line in lines if not line.startswith("#"))
     assert quantized(f"{solution.ionic_strength:.12f}", 8, ".") == quantized(
         rows["ionic strength"], 8, separator)
+    assert (solution.density is not None) == ("density" in rows)
+    if solution.density is not None:
+        assert quantized(repr(solution.density), 5, ".") == quantized(rows["density"], 5, separator)
     pitzer = keywords.get("model") == "pitzer"
     assert (solution.osmotic_coefficient is not None) == pitzer
     assert (solution.water_activity is not None) == pitzer
@@ -71,7 +84,8 @@ def test_numbers_are_the_texts_unrounded(composition, keywords, options, cli):
     for ion, line in zip(solution.ions, ion_lines):
         formula, z, concentration, size, b, gamma, log10_gamma = line.split("\t")
         assert (ion.formula, ion.z) == (formula, int(z))
-        assert Decimal(repr(ion.concentration)) == Decimal(concentration.replace(separator, "."))
+        typed = Decimal(concentration.replace(separator, "."))
+        assert Decimal(repr(ion.concentration)).quantize(typed) == typed
         assert (ion.size is None) == (size == "") and (ion.b is None) == (b == "")
         assert f"{ionetta.round4(ion.gamma):.4f}" == str(quantized(gamma, 4, separator))
         assert f"{ionetta.round4(ion.log10_gamma):.4f}" == str(quantized(log10_gamma, 4, separator))
@@ -153,3 +167,55 @@ def test_arguments_that_are_refused(call, error_type):
     with pytest.raises(error_type) as raised:
         call()
     assert not isinstance(raised.value, ionetta.Error)
+
+
+# ionetta.curve's arguments and ionetta-cli's for the same curve.
+CURVES = [
+    pytest.param("1 NaCl", dict(to=2, steps=4, model="pitzer"),
+                 ["--model", "pitzer", "curve", "--to", "2", "--steps", "4"], id="pitzer"),
+    pytest.param("0.01 CaCl2 0.005 Na2SO4", dict(to="0.5"), ["curve", "--to", "0.5"],
+                 id="edh, the default steps"),
+    pytest.param("1 NaCl", dict(to=3, steps=6, concentration="molar", temperature=50),
+                 ["--concentration", "molar", "--temperature", "50", "curve", "--to", "3",
+                  "--steps", "6"], id="molar with its density"),
+    pytest.param("0,5 KCl", dict(to="1,5", steps=3, model="truesdell-jones", decimal_separator=","),
+                 ["--decimal-separator", ",", "--model", "truesdell-jones", "curve", "--to", "1,5",
+                  "--steps", "3"], id="comma"),
+]
+
+
+@pytest.mark.parametrize("composition, keywords, options", CURVES)
+def test_a_curves_text_is_the_clis_bytes(composition, keywords, options, cli):
+    assert ionetta.curve(composition, **keywords).text().encode() == cli(*options, composition).stdout
+
+
+@pytest.mark.parametrize("composition, keywords, options", CURVES)
+def test_a_curves_rows_are_the_texts_unrounded(composition, keywords, options, cli):
+    separator = keywords.get("decimal_separator", ".")
+    curve = ionetta.curve(composition, **keywords)
+    lines = [line.split("\t") for line in cli(*options, composition).stdout.decode().splitlines()
+             if not line.startswith("#")]
+    header, rows = lines[0], lines[1:]
+    assert len(curve) == len(curve.rows) == len(curve.factors) == len(rows)
+    salt_columns = [k for k, title in enumerate(header) if title.startswith("mean gamma ")]
+    for factor, solution, row in zip(curve.factors, curve.rows, rows):
+        assert Decimal(repr(factor)) == Decimal(row[0].replace(separator, "."))
+        assert quantized(f"{solution.ionic_strength:.12f}", 8, ".") == quantized(row[1], 8, separator)
+        for column in salt_columns:
+            salt = header[column].removeprefix("mean gamma ")
+            assert f"{ionetta.round4(solution.salts[salt]):.4f}" == str(
+                quantized(row[column], 4, separator))
+
+
+def test_a_curves_failures():
+    with pytest.raises(ValueError):
+        ionetta.curve("1 NaCl", 2, steps=0)
+    with pytest.raises(TypeError):
+        ionetta.curve("1 NaCl", 2, steps=2.5)
+    with pytest.raises(ionetta.NumberTextError):
+        ionetta.curve("1 NaCl", "2x")
+    with pytest.raises(ionetta.CompositionError) as raised:
+        ionetta.curve("1 NaCl 1 Xy", 2)
+    assert raised.value.start == len("1 NaCl ")
+    with pytest.raises(ValueError):
+        ionetta.solution("1 NaCl", concentration="molarity")
