@@ -9,6 +9,7 @@
 #include "calc/failure.h"
 #include "calc/number/errors.h"
 #include "files/ioerror.h"
+#include "python/arguments.h"
 
 namespace ionetta::python {
 
@@ -55,6 +56,7 @@ struct PythonFailure {
     std::optional<std::string> kind = {};
     std::optional<std::string> field = {};
     bool outOfMemory = false;
+    std::optional<TextSpan> term = {};  // in the composition's bytes of UTF-8
 };
 
 PythonFailure classifyCurrentFailure() {
@@ -72,8 +74,8 @@ PythonFailure classifyCurrentFailure() {
         return {errorClasses.arithmetic, "overflow"};
     } catch (const IoError&) {
         return {errorClasses.file};
-    } catch (const CompositionError&) {
-        return {errorClasses.composition};
+    } catch (const CompositionError& error) {
+        return {errorClasses.composition, {}, {}, false, error.term()};
     } catch (const std::bad_alloc&) {
         return {PyExc_MemoryError, {}, {}, true};
     } catch (const Error&) {
@@ -81,9 +83,9 @@ PythonFailure classifyCurrentFailure() {
     }
 }
 
-}  // namespace
-
-void raiseFailure(std::exception_ptr failure, const std::string& where, py::object index) {
+// `composition`, where not null, is the text a CompositionError's span lies in.
+[[noreturn]] void raise(std::exception_ptr failure, const std::string& where,
+                        const py::object& index, const std::string* composition) {
     PythonFailure python;
     FailureReport report;
     try {
@@ -107,8 +109,25 @@ void raiseFailure(std::exception_ptr failure, const std::string& where, py::obje
     if (!index.is_none()) {
         exception.attr("index") = index;
     }
+    if (python.term && composition) {
+        // Python counts a text's characters, the core its bytes.
+        const std::size_t start = charactersBefore(*composition, python.term->start);
+        exception.attr("start") = start;
+        exception.attr("length") =
+            charactersBefore(*composition, python.term->start + python.term->length) - start;
+    }
     PyErr_SetObject(python.type.ptr(), exception.ptr());
     throw py::error_already_set();
+}
+
+}  // namespace
+
+void raiseFailure(std::exception_ptr failure, const std::string& where, py::object index) {
+    raise(failure, where, index, nullptr);
+}
+
+void raiseCompositionFailure(std::exception_ptr failure, const std::string& composition) {
+    raise(failure, {}, py::none(), &composition);
 }
 
 void raiseIfSignalled() {

@@ -28,6 +28,11 @@ void registerFailures(py::module_& module);
 [[noreturn]] void raiseFailure(std::exception_ptr failure, const std::string& where = {},
                                py::object index = py::none());
 
+// As raiseFailure, for a failure of reading `composition`: a CompositionError gets
+// the span of the term it names as its start and length, in the text's characters.
+[[noreturn]] void raiseCompositionFailure(std::exception_ptr failure,
+                                          const std::string& composition);
+
 // Within the interpreter's lock: a pending Ctrl+C, or any other signal whose handler
 // raises, becomes that exception here.
 void raiseIfSignalled();

@@ -10,5 +10,7 @@ PYBIND11_MODULE(_ionetta, module) {
     ionetta::python::registerFailures(module);
     ionetta::python::bindArrays(module);
     ionetta::python::bindSweep(module);
+    ionetta::python::bindSolution(module);
+    ionetta::python::bindMinerals(module);
     ionetta::python::bindTables(module);
 }

@@ -19,6 +19,10 @@ namespace py = pybind11;
 void bindArrays(py::module_& module);
 // A sweep, its arrays and its results file (sweep.cpp).
 void bindSweep(py::module_& module);
+// A composition's solution by one of the equations (solution.cpp).
+void bindSolution(py::module_& module);
+// Saturation, solubility and evaporation of minerals, and the density (minerals.cpp).
+void bindMinerals(py::module_& module);
 // Kielland's ions and water's A and B (tables.cpp).
 void bindTables(py::module_& module);
 

@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "calc/commands.h"
-#include "calc/number/decimalseparator.h"
-#include "calc/number/numberwriting.h"
 #include "calc/state.h"
 #include "calc/sweep/fastpoint.h"
 #include "files/resultsfile.h"
+#include "python/arguments.h"
 #include "python/failures.h"
 #include "python/module.h"
 #include "python/pool.h"
@@ -41,29 +40,6 @@ constexpr std::array<std::pair<const char*, Field>, 7> sweepFields{{
 
 // Points per chunk when the arrays are formed.
 constexpr std::int64_t chunkPoints = 1 << 14;
-
-char separatorOf(const std::string& text) {
-    if (text.size() != 1 || !canBeDecimalSeparator(text.front())) {
-        throw py::value_error(
-            "decimal_separator must be one character that no number text "
-            "holds otherwise, such as '.' or ','; not '" +
-            text + "'");
-    }
-    return text.front();
-}
-
-// A field's text from a keyword's value: a text as it stands, a number as the
-// program writes numbers.
-std::string fieldText(const py::handle& value, char separator) {
-    if (py::isinstance<py::str>(value)) {
-        return value.cast<std::string>();
-    }
-    if (py::isinstance<py::bool_>(value) || !PyNumber_Check(value.ptr())) {
-        throw py::type_error("a field's value is a text or a number, not " +
-                             py::str(py::type::of(value)).cast<std::string>());
-    }
-    return writeNumberText(py::reinterpret_borrow<py::object>(value).cast<double>(), separator);
-}
 
 class Sweep {
 public:

@@ -14,7 +14,9 @@ class Error(ValueError):
 class NumberTextError(Error):
     field: str | None
 
-class CompositionError(Error): ...
+class CompositionError(Error):
+    start: int | None
+    length: int | None
 
 class ArithmeticFault(Error, ArithmeticError):
     kind: Literal["invalid", "division-by-zero", "overflow"]
@@ -97,3 +99,168 @@ class Water(NamedTuple):
     B: float
 
 def water(temperature: float | int | str) -> Water: ...
+
+_Model = Literal["edh", "limiting", "davies", "truesdell-jones", "pitzer"]
+_Temperature = str | float | int | None
+_Scale = Literal["molar", "molal"]
+
+class SolutionIon(NamedTuple):
+    formula: str
+    z: int
+    concentration: float
+    size: float | None
+    b: float | None
+    gamma: float
+    log10_gamma: float
+
+class Solution:
+    @property
+    def model(self) -> str: ...
+    @property
+    def unit(self) -> str: ...
+    @property
+    def ionic_strength(self) -> float: ...
+    @property
+    def osmotic_coefficient(self) -> float | None: ...
+    @property
+    def water_activity(self) -> float | None: ...
+    @property
+    def density(self) -> float | None: ...
+    @property
+    def ions(self) -> list[SolutionIon]: ...
+    @property
+    def salts(self) -> dict[str, float]: ...
+    @property
+    def heading(self) -> str: ...
+    @property
+    def notes(self) -> list[str]: ...
+    def text(self) -> str: ...
+    # A pandas.DataFrame; pandas is optional.
+    def to_pandas(self) -> Any: ...
+
+def solution(
+    composition: str,
+    model: _Model = ...,
+    temperature: _Temperature = ...,
+    A: _Field = ...,
+    B: _Field = ...,
+    concentration: _Scale | None = ...,
+    *,
+    decimal_separator: str = ...,
+) -> Solution: ...
+
+class Curve:
+    def __len__(self) -> int: ...
+    @property
+    def top(self) -> float: ...
+    @property
+    def factors(self) -> list[float]: ...
+    @property
+    def rows(self) -> list[Solution]: ...
+    def text(self) -> str: ...
+
+def curve(
+    composition: str,
+    to: str | float | int,
+    steps: int = ...,
+    model: _Model = ...,
+    temperature: _Temperature = ...,
+    A: _Field = ...,
+    B: _Field = ...,
+    concentration: _Scale | None = ...,
+    *,
+    decimal_separator: str = ...,
+) -> Curve: ...
+
+class MineralSaturation(NamedTuple):
+    mineral: str
+    formula: str
+    si: float
+    log10_iap: float
+    log10_k: float
+
+class Saturation:
+    temperature: float
+    ionic_strength: float
+    osmotic_coefficient: float
+    water_activity: float
+    notes: list[str]
+    @property
+    def minerals(self) -> list[MineralSaturation]: ...
+    def text(self) -> str: ...
+    def to_pandas(self) -> Any: ...
+
+def saturation(
+    composition: str,
+    temperature: _Temperature = ...,
+    concentration: _Scale | None = ...,
+    *,
+    decimal_separator: str = ...,
+) -> Saturation: ...
+
+class Solubility:
+    temperature: float
+    mineral: str
+    formula: str
+    saturates: bool
+    dissolved: float
+    molality: float
+    notes: list[str]
+    @property
+    def saturated(self) -> dict[str, float]: ...
+    def text(self) -> str: ...
+
+def solubility(
+    mineral: str,
+    composition: str = ...,
+    temperature: _Temperature = ...,
+    concentration: _Scale | None = ...,
+    *,
+    decimal_separator: str = ...,
+) -> Solubility: ...
+
+class ScalingLimit(NamedTuple):
+    mineral: str
+    formula: str
+    saturates: bool
+    factor: float
+    ionic_strength: float
+    water_activity: float
+    si: float
+
+class Evaporation:
+    temperature: float
+    notes: list[str]
+    @property
+    def limits(self) -> list[ScalingLimit]: ...
+    def text(self) -> str: ...
+    def to_pandas(self) -> Any: ...
+
+def evaporation(
+    composition: str,
+    temperature: _Temperature = ...,
+    concentration: _Scale | None = ...,
+    *,
+    decimal_separator: str = ...,
+) -> Evaporation: ...
+
+class DensitySalt(NamedTuple):
+    formula: str
+    molality: float
+    molarity: float
+
+class Density:
+    density: float
+    solute_mass_fraction: float
+    water_per_litre: float
+    notes: list[str]
+    @property
+    def salts(self) -> list[DensitySalt]: ...
+
+def density(
+    composition: str,
+    temperature: float | int = ...,
+    concentration: _Scale = ...,
+    *,
+    decimal_separator: str = ...,
+) -> Density: ...

@@ -22,7 +22,15 @@ class NumberTextError(Error):
 
 
 class CompositionError(Error):
-    """A composition that cannot be read; the message names the term."""
+    """A composition that cannot be read; the message names the term.
+
+    ``start`` and ``length`` give that term's place in the composition, in its
+    characters (``composition[start:start + length]``), or are None where the
+    message names no one term.
+    """
+
+    start = None
+    length = None
 
 
 class ArithmeticFault(Error, ArithmeticError):
