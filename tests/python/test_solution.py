@@ -112,7 +112,8 @@ def test_ions_as_a_data_frame():
 # The composition, and the term its error names.
 COMPOSITION_FAILURES = [
     pytest.param("0.1 NaCl + 0.2 Xy", "0.2 Xy", id="unknown formula"),
-    pytest.param("0.01 CaCl2\u00b76H2O + 0.2 X\u00e9", "0.2 X\u00e9",
+    # A character that is no part of a formula is itself what the error names.
+    pytest.param("0.01 CaCl2\u00b76H2O + 0.2 X\u00e9", "\u00e9",
                  id="characters of two bytes before and in the term"),
     pytest.param("-0.1 NaCl", "-0.1 NaCl", id="negative concentration"),
 ]
