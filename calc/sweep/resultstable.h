@@ -95,6 +95,11 @@ private:
     const Sweep* sweepOver(int row) const;
     // Rows first to last - 1 with no sweep under them: the texts set one by one.
     void readTextRows(int first, int last, const RowVisitor& visit) const;
+    // Rows first to last - 1 in order: the stretches with no sweep under them go to
+    // `visit`, each stretch of one sweep (its rows from, to - 1) to `readSweepRows`.
+    using SweepStretchReader = std::function<void(const Sweep& sweep, int from, int to)>;
+    void readStretches(int first, int last, const RowVisitor& visit,
+                       const SweepStretchReader& readSweepRows) const;
 
     int m_rowCount = startupRowCount;
     int m_fixedRowCount = 1;
