@@ -529,7 +529,17 @@ MineralSaturation = _collections.namedtuple(
 MineralSaturation.__doc__ = """A mineral's saturation index SI = log10 IAP − log10 K, unrounded."""
 
 
-class Saturation:
+class _MineralResult:
+    """What the results of the mineral calculations share: the temperature and the notes."""
+
+    def __init__(self, core):
+        self._core = core
+
+    temperature = property(lambda self: self._core.temperature, doc="°C")
+    notes = property(lambda self: list(self._core.notes), doc="the text's notes, without '# '")
+
+
+class Saturation(_MineralResult):
     """The saturation index of every mineral whose ions are all in a water.
 
     ``minerals`` holds a MineralSaturation for each, highest SI first;
@@ -543,14 +553,9 @@ class Saturation:
     [('Gypsum', 0.051), ('Anhydrite', -0.2967)]
     """
 
-    def __init__(self, core):
-        self._core = core
-
-    temperature = property(lambda self: self._core.temperature, doc="°C")
     ionic_strength = property(lambda self: self._core.ionic_strength, doc="mol/kg of water")
     osmotic_coefficient = property(lambda self: self._core.osmotic_coefficient, doc="φ")
     water_activity = property(lambda self: self._core.water_activity, doc="a_w")
-    notes = property(lambda self: list(self._core.notes), doc="the text's notes, without '# '")
 
     @property
     def minerals(self):
@@ -580,7 +585,7 @@ def saturation(composition, temperature=None, concentration=None, *, decimal_sep
                                           decimal_separator))
 
 
-class Solubility:
+class Solubility(_MineralResult):
     """How much of a mineral dissolves in a water, made by ionetta.solubility.
 
     ``dissolved`` is in mol per kg of the water at the start (negative where
@@ -594,16 +599,11 @@ class Solubility:
     0.01506107
     """
 
-    def __init__(self, core):
-        self._core = core
-
-    temperature = property(lambda self: self._core.temperature, doc="°C")
     mineral = property(lambda self: self._core.mineral, doc="the mineral's name")
     formula = property(lambda self: self._core.solid, doc="the solid's formula")
     saturates = property(lambda self: self._core.saturates)
     dissolved = property(lambda self: self._core.dissolved, doc="mol per kg of the water at the start")
     molality = property(lambda self: self._core.molality, doc="mol/kg of water when saturated")
-    notes = property(lambda self: list(self._core.notes), doc="the text's notes, without '# '")
 
     @property
     def saturated(self):
@@ -639,7 +639,7 @@ is where its highest SI was met, and si that SI.
 """
 
 
-class Evaporation:
+class Evaporation(_MineralResult):
     """How far a water concentrates before each mineral scales, lowest factor first.
 
     ``limits`` holds a ScalingLimit for each mineral; ``text()`` is what
@@ -650,11 +650,6 @@ class Evaporation:
     ('Gypsum', 5.7653)
     """
 
-    def __init__(self, core):
-        self._core = core
-
-    temperature = property(lambda self: self._core.temperature, doc="°C")
-    notes = property(lambda self: list(self._core.notes), doc="the text's notes, without '# '")
 
     @property
     def limits(self):

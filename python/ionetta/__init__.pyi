@@ -179,12 +179,14 @@ class MineralSaturation(NamedTuple):
     log10_iap: float
     log10_k: float
 
-class Saturation:
+class _MineralResult:
     temperature: float
+    notes: list[str]
+
+class Saturation(_MineralResult):
     ionic_strength: float
     osmotic_coefficient: float
     water_activity: float
-    notes: list[str]
     @property
     def minerals(self) -> list[MineralSaturation]: ...
     def text(self) -> str: ...
@@ -198,14 +200,12 @@ def saturation(
     decimal_separator: str = ...,
 ) -> Saturation: ...
 
-class Solubility:
-    temperature: float
+class Solubility(_MineralResult):
     mineral: str
     formula: str
     saturates: bool
     dissolved: float
     molality: float
-    notes: list[str]
     @property
     def saturated(self) -> dict[str, float]: ...
     def text(self) -> str: ...
@@ -228,9 +228,7 @@ class ScalingLimit(NamedTuple):
     water_activity: float
     si: float
 
-class Evaporation:
-    temperature: float
-    notes: list[str]
+class Evaporation(_MineralResult):
     @property
     def limits(self) -> list[ScalingLimit]: ...
     def text(self) -> str: ...
