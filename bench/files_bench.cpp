@@ -121,14 +121,7 @@ void saveTableToNowhereOnAllThreads(benchmark::State& state) {
     ParallelSweepEngine rows(pool);
     for (auto _ : state) {
         ResultsFileWriter writer(nowhere, "/dev/null");
-        writer.writeParameters(swept);
-        const ResultsTable& table = swept.table();
-        table.readRows(
-            0, table.rowCount(),
-            [&writer](std::string_view first, std::string_view second) {
-                writer.writeRow(first, second);
-            },
-            writer, rows);
+        writer.writeTable(swept, rows);
         writer.commit();
     }
     close(nowhere);

@@ -76,16 +76,18 @@ void ResultsFileWriter::commit() {
     m_file.commit();
 }
 
-void writeResultsFile(const CalculatorState& state, const std::string& path, SweepEngine& engine) {
-    ResultsFileWriter writer(path);
-    writer.writeParameters(state);
+void ResultsFileWriter::writeTable(const CalculatorState& state, SweepEngine& engine) {
+    writeParameters(state);
     const ResultsTable& table = state.table();
     table.readRows(
         0, table.rowCount(),
-        [&writer](std::string_view first, std::string_view second) {
-            writer.writeRow(first, second);
-        },
-        writer, engine);
+        [this](std::string_view first, std::string_view second) { writeRow(first, second); }, *this,
+        engine);
+}
+
+void writeResultsFile(const CalculatorState& state, const std::string& path, SweepEngine& engine) {
+    ResultsFileWriter writer(path);
+    writer.writeTable(state, engine);
     writer.commit();
 }
 

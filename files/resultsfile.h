@@ -35,6 +35,9 @@ public:
 
     // The five parameter lines and the two empty lines.
     void writeParameters(const CalculatorState& state);
+    // Those lines and every row of the table, rows 0 to the last, a sweep's rows
+    // formed by `engine`.
+    void writeTable(const CalculatorState& state, SweepEngine& engine);
 
     void writeRow(std::string_view ionicStrength, std::string_view coefficient) {
         m_lines.text(ionicStrength);
@@ -61,8 +64,7 @@ private:
     LineWriter m_lines;
 };
 
-// The parameters and every row of the table, rows 0 to the last, a sweep's rows
-// formed by `engine`.
+// The file of writeTable at `path`.
 void writeResultsFile(const CalculatorState& state, const std::string& path,
                       SweepEngine& engine = inOrderSweepEngine());
 
