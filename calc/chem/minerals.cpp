@@ -2,11 +2,9 @@
 #include "calc/chem/minerals.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "calc/chem/datatable.h"
 #include "calc/number/errors.h"
-#include "calc/number/numberreading.h"
 
 namespace ionetta {
 

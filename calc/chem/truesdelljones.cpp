@@ -6,7 +6,6 @@
 #include "calc/chem/datatable.h"
 #include "calc/number/errors.h"
 #include "calc/number/extended.h"
-#include "calc/number/numberreading.h"
 #include "calc/number/numberwriting.h"
 
 namespace ionetta {
