@@ -525,9 +525,4 @@ void SolutionWindowTest::plotDrawsEveryEquationOverTheMeasurements() {
     equation->setCurrentIndex(equation->findText(QStringLiteral("Davies equation")));
     QCOMPARE(chart->series().size(), 4);  // the curve, its shading and both measurements
     QVERIFY(!tabs->isTabEnabled(1));
-    if (qEnvironmentVariableIsSet("CONCWIN_GRAB")) {
-        equation->setCurrentIndex(0);
-        QTest::qWait(300);
-        curves->grab().save(qEnvironmentVariable("CONCWIN_GRAB"));
-    }
 }
