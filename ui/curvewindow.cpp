@@ -189,6 +189,37 @@ QString shadingNote(const std::vector<ActivityEquation>& shaded, char separator)
         .arg(ranges.join(QStringLiteral("; ")));
 }
 
+// phi and a_w by Pitzer's equations against the first salt's molality, which their
+// rows hold as its concentration.
+void drawOsmotic(QChart* osmotic, const std::vector<Solution>& rows, const QString& composition) {
+    const std::string& firstSalt = rows.front().salts.front().formula;
+    osmotic->setTitle(QStringLiteral("%1, φ and a_w by Pitzer's equations").arg(composition));
+    QValueAxis* molalityAxis = addAxis(
+        osmotic,
+        QStringLiteral("Molality of %1 (%2)").arg(firstSalt.c_str(), molalUnit.words.data()),
+        Qt::AlignBottom);
+    QValueAxis* valueAxis = addAxis(osmotic, QStringLiteral("φ, a_w"), Qt::AlignLeft);
+    auto* phi = new QLineSeries(osmotic);
+    auto* waterActivity = new QLineSeries(osmotic);
+    phi->setObjectName(QStringLiteral("phi"));
+    waterActivity->setObjectName(QStringLiteral("waterActivity"));
+    Extent values;
+    for (const Solution& row : rows) {
+        const double m = row.salts.front().concentration;
+        if (row.osmoticCoefficient && row.waterActivity) {
+            phi->append(m, row.osmoticCoefficient->toDouble());
+            waterActivity->append(m, row.waterActivity->toDouble());
+            values.take(m, row.osmoticCoefficient->toDouble());
+            values.take(m, row.waterActivity->toDouble());
+        }
+    }
+    attach(osmotic, phi, QStringLiteral("osmotic coefficient φ"));
+    attach(osmotic, waterActivity, QStringLiteral("water activity a_w"));
+    molalityAxis->setRange(0, values.xHigh);
+    valueAxis->setRange(values.yLow, values.yHigh);
+    valueAxis->applyNiceNumbers();
+}
+
 }  // namespace
 
 CurveWindow::CurveWindow(QWidget* owner, std::function<char()> separator)
@@ -399,29 +430,7 @@ void CurveWindow::redraw() {
         m_tabs->setCurrentIndex(0);
         return;
     }
-    const std::string& firstSalt = pitzer->rows.front().salts.front().formula;
-    osmotic->setTitle(
-        QStringLiteral("%1, φ and a_w by Pitzer's equations").arg(m_input.composition.c_str()));
-    addAxis(osmotic,
-            QStringLiteral("Molality of %1 (%2)").arg(firstSalt.c_str(), molalUnit.words.data()),
-            Qt::AlignBottom);
-    addAxis(osmotic, QStringLiteral("φ, a_w"), Qt::AlignLeft);
-    auto* phi = new QLineSeries(osmotic);
-    auto* waterActivity = new QLineSeries(osmotic);
-    phi->setObjectName(QStringLiteral("phi"));
-    waterActivity->setObjectName(QStringLiteral("waterActivity"));
-    for (const Solution& row : pitzer->rows) {
-        const double m = row.salts.front().concentration;
-        if (row.osmoticCoefficient && row.waterActivity) {
-            phi->append(m, row.osmoticCoefficient->toDouble());
-            waterActivity->append(m, row.waterActivity->toDouble());
-        }
-    }
-    attach(osmotic, phi, QStringLiteral("osmotic coefficient φ"));
-    attach(osmotic, waterActivity, QStringLiteral("water activity a_w"));
-    for (QAbstractAxis* axis : osmotic->axes()) {
-        static_cast<QValueAxis*>(axis)->applyNiceNumbers();
-    }
+    drawOsmotic(osmotic, pitzer->rows, QString::fromStdString(m_input.composition));
 }
 
 void CurveWindow::saveImageClick() {

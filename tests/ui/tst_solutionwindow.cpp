@@ -520,6 +520,14 @@ void SolutionWindowTest::plotDrawsEveryEquationOverTheMeasurements() {
     QVERIFY(tabs->isTabEnabled(1));
     QChart* osmotic = child<QChartView>(curves, "osmoticChart")->chart();
     QCOMPARE(osmotic->series().size(), 2);
+    // At 6 mol/kg, phi 1.271 and a_w 0.7598 measured (Robinson and Stokes, Electrolyte
+    // Solutions, 2nd ed. 1959, Appendix 8.3 and 8.10), which the parameters were fitted to.
+    const auto* phi = qobject_cast<QLineSeries*>(osmotic->series()[0]);
+    const auto* waterActivity = qobject_cast<QLineSeries*>(osmotic->series()[1]);
+    QCOMPARE(phi->count(), 101);
+    QCOMPARE(phi->at(100).x(), 6.0);
+    QVERIFY(std::abs(phi->at(100).y() - 1.271) < 0.01);
+    QVERIFY(std::abs(waterActivity->at(100).y() - 0.7598) < 0.005);
 
     auto* equation = child<QComboBox>(curves, "curveEquation");
     equation->setCurrentIndex(equation->findText(QStringLiteral("Davies equation")));
