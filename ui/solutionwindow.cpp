@@ -27,7 +27,7 @@ namespace ionetta::ui {
 
 namespace {
 
-constexpr QSize startSize(620, 520);
+constexpr QSize startSize(620, 580);
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

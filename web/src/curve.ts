@@ -48,7 +48,9 @@ export class CurveWindow extends FloatingWindow {
   private asked = 0;
 
   constructor(private readonly host: CurveHost) {
-    super("CurveWindow", "Plot against concentration", chartWidth, chartHeight + 230);
+    // The chart and the window's own margins, the form, the tabs, the title and a few
+    // lines of legend and notes.
+    super("CurveWindow", "Plot against concentration", chartWidth + 20, chartHeight + 260);
     this.client.classList.add("plot", "curve-window");
     const form = document.createElement("div");
     form.className = "solution-form";
