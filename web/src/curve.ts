@@ -15,6 +15,7 @@ import { FloatingWindow } from "./textwindow";
 const chartWidth = 640;
 const chartHeight = 340;
 const every = "every";
+const redrawPause = 250; // ms
 // One colour per equation in the list's order, as the desktop's.
 const colors = ["#1f4e9c", "#8c564b", "#2ca02c", "#d08c00", "#c0182a"];
 
@@ -46,6 +47,7 @@ export class CurveWindow extends FloatingWindow {
   private charts: uPlot[] = [];
   private shading: number[] = []; // where each shaded equation leaves its range
   private asked = 0;
+  private pendingRedraw = 0;
 
   constructor(private readonly host: CurveHost) {
     // The chart and the window's own margins, the form, the tabs, the title and a few
@@ -101,7 +103,11 @@ export class CurveWindow extends FloatingWindow {
     this.notes.className = "notes";
     this.notes.id = "curveNotes";
     this.client.append(form, tabBar, this.title, ...this.areas, this.legend, this.notes);
-    this.top.addEventListener("change", () => this.redraw());
+    // Drawn anew as the top is typed, as the Solution window computes, once the keys pause.
+    this.top.addEventListener("input", () => {
+      window.clearTimeout(this.pendingRedraw);
+      this.pendingRedraw = window.setTimeout(() => this.redraw(), redrawPause);
+    });
     this.equation.addEventListener("change", () => this.redraw());
     this.showTab(0);
   }

@@ -57,7 +57,7 @@ export class SolutionWindow extends FloatingWindow {
   private formulasAsked = 0;
 
   constructor(private readonly host: SolutionHost) {
-    super("SolutionWindow", "Solution", 520, 590);
+    super("SolutionWindow", "Solution", 520, 600);
     this.client.classList.add("solution");
     const form = document.createElement("div");
     form.className = "solution-form";
