@@ -248,7 +248,9 @@ export class CurveWindow extends FloatingWindow {
     const yHigh = measuredHigh > 0 ? 1.3 * measuredHigh : Math.max(1, ...drawn.flatMap(({ ys }) => ys));
     const gammaLabel = "Mean activity coefficient γ± (molal scale)";
     this.charts.push(this.chart(this.areas[0], drawn, "Molality m (mol/kg of water)", gammaLabel, [0, xHigh], [0, yHigh], true));
-    for (const { label, color, points } of drawn) {
+    // The measured values first, so that a mixture's long list of curves scrolls below them.
+    const measuredFirst = [...drawn.filter(({ points }) => points), ...drawn.filter(({ points }) => !points)];
+    for (const { label, color, points } of measuredFirst) {
       const entry = document.createElement("span");
       entry.className = points ? "measured" : "curve";
       entry.style.setProperty("--color", color);
