@@ -295,7 +295,9 @@ SolutionTexts solutionTexts(const std::string& separator) {
             solutionTemperatureHelp(separator.front()),
             SolutionInput().temperature,
             std::string(osmoticCoefficientLabel),
-            std::string(waterActivityLabel)};
+            std::string(waterActivityLabel),
+            std::string(concentrationScaleLabel),
+            std::string(densityLabel)};
 }
 
 }  // namespace ionetta::session

@@ -148,6 +148,8 @@ struct SolutionTexts {
     std::string startTemperature;
     std::string osmoticCoefficientLabel;
     std::string waterActivityLabel;
+    std::string scaleLabel;  // beside the scale the composition is typed on
+    std::string densityLabel;
 };
 
 // The About and References windows' lines.

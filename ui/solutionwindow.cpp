@@ -2,6 +2,7 @@
 #include "ui/solutionwindow.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
@@ -20,12 +21,13 @@
 #include "calc/number/errors.h"
 #include "calc/solutioncommand.h"
 #include "ui/commandguard.h"
+#include "ui/curvewindow.h"
 
 namespace ionetta::ui {
 
 namespace {
 
-constexpr QSize startSize(620, 520);
+constexpr QSize startSize(620, 580);
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -79,10 +81,12 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
       m_separator(std::move(separator)),
       m_composition(new QLineEdit(this)),
       m_completer(new QCompleter(this)),
+      m_scale(new QComboBox(this)),
       m_equation(new QComboBox(this)),
       m_temperature(new QLineEdit(this)),
       m_ionicStrengthLabel(new QLabel(this)),
       m_ionicStrength(new QLineEdit(this)),
+      m_density(new QLineEdit(this)),
       m_osmoticCoefficient(new QLineEdit(this)),
       m_waterActivity(new QLineEdit(this)),
       m_form(new QFormLayout),
@@ -103,6 +107,10 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     m_completer->setModel(new QStringListModel(m_completer));
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completer->setWidget(m_composition);
+    m_scale->setObjectName(QStringLiteral("scale"));
+    for (const ScaleInfo& info : concentrationScales) {
+        m_scale->addItem(fromUtf8(info.choiceText), fromUtf8(info.name));
+    }
     m_equation->setObjectName(QStringLiteral("equation"));
     for (const EquationInfo& info : activityEquations) {
         m_equation->addItem(
@@ -115,6 +123,8 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     m_ionicStrengthLabel->setBuddy(m_ionicStrength);
     m_ionicStrength->setObjectName(QStringLiteral("ionicStrength"));
     m_ionicStrength->setReadOnly(true);
+    m_density->setObjectName(QStringLiteral("density"));
+    m_density->setReadOnly(true);
     m_osmoticCoefficient->setObjectName(QStringLiteral("osmoticCoefficient"));
     m_osmoticCoefficient->setReadOnly(true);
     m_waterActivity->setObjectName(QStringLiteral("waterActivity"));
@@ -129,9 +139,11 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     m_useNote->setWordWrap(true);
 
     m_form->addRow(QStringLiteral("C&omposition:"), m_composition);
+    m_form->addRow(fromUtf8(concentrationScaleLabel), m_scale);
     m_form->addRow(QStringLiteral("&Equation:"), m_equation);
     m_form->addRow(fromUtf8(solutionTemperatureLabel), m_temperature);
     m_form->addRow(m_ionicStrengthLabel, m_ionicStrength);
+    m_form->addRow(fromUtf8(densityLabel), m_density);
     m_form->addRow(fromUtf8(osmoticCoefficientLabel), m_osmoticCoefficient);
     m_form->addRow(fromUtf8(waterActivityLabel), m_waterActivity);
     auto* buttons = new QHBoxLayout;
@@ -152,7 +164,13 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     connect(m_composition, &QLineEdit::returnPressed, this, &SolutionWindow::selectFaultyTerm);
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             &SolutionWindow::insertCompletion);
+    connect(m_scale, &QComboBox::currentIndexChanged, this, &SolutionWindow::equationChanged);
     connect(m_equation, &QComboBox::currentIndexChanged, this, &SolutionWindow::equationChanged);
+    auto* plotAction = new QAction(QStringLiteral("&Plot against concentration…"), this);
+    plotAction->setObjectName(QStringLiteral("plotAction"));
+    connect(plotAction, &QAction::triggered, this, &SolutionWindow::plotClick);
+    addAction(plotAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_temperature, &QLineEdit::textChanged, this, [this] { compute(); });
     connect(m_copy, &QPushButton::clicked, this, &SolutionWindow::copyClick);
     connect(m_use, &QPushButton::clicked, this, &SolutionWindow::useClick);
@@ -169,6 +187,21 @@ ActivityEquation SolutionWindow::equation() const {
     return findEquation(m_equation->currentData().toString().toStdString())->equation;
 }
 
+ConcentrationScale SolutionWindow::scale() const {
+    return findConcentrationScale(m_scale->currentData().toString().toStdString())->scale;
+}
+
+// The Debye-Hueckel family reads no temperature of its own: its density is formed at
+// 25 degrees, which the notes say.
+SolutionInput SolutionWindow::input() const {
+    SolutionInput input{
+        m_composition->text().toStdString(),   equation(),    m_fields.paramA->text().toStdString(),
+        m_fields.paramB->text().toStdString(), m_separator(), m_temperature->text().toStdString()};
+    input.scale = scale();
+    input.temperatureGiven = equationInfo(input.equation).takesTemperature;
+    return input;
+}
+
 // Every text that names the unit, and what the temperature box and Use do, follow
 // the equation chosen.
 void SolutionWindow::equationChanged() {
@@ -176,7 +209,7 @@ void SolutionWindow::equationChanged() {
     const bool pitzer = equationInfo(chosen).takesTemperature;
     m_ionicStrengthLabel->setText(fromUtf8(ionicStrengthLabel(chosen)));
     m_ions->setHorizontalHeaderLabels(texts(solutionIonColumns(chosen)));
-    m_composition->setToolTip(fromUtf8(compositionHelp(chosen)));
+    m_composition->setToolTip(fromUtf8(compositionHelp(scale())));
     m_temperature->setEnabled(pitzer);
     m_temperature->setToolTip(fromUtf8(solutionTemperatureHelp(m_separator())));
     m_form->setRowVisible(m_osmoticCoefficient, pitzer);
@@ -192,6 +225,8 @@ void SolutionWindow::compute(FaultyTerm faultyTerm) {
     m_ions->setRowCount(0);
     m_salts->setRowCount(0);
     m_ionicStrength->clear();
+    m_density->clear();
+    m_useText.clear();
     m_osmoticCoefficient->clear();
     m_waterActivity->clear();
     m_text.clear();
@@ -204,11 +239,11 @@ void SolutionWindow::compute(FaultyTerm faultyTerm) {
         return;
     }
     SolutionCells solution;
+    MainWindowIonicStrength use;
     try {
-        solution = solutionCells(
-            computeSolution({composition, equation(), m_fields.paramA->text().toStdString(),
-                             m_fields.paramB->text().toStdString(), m_separator(),
-                             m_temperature->text().toStdString()}));
+        const Solution computed = computeSolution(input());
+        solution = solutionCells(computed);
+        use = mainWindowIonicStrength(computed);
     } catch (const CompositionError& error) {
         m_faultyTerm = error.term();
         showError(errorReportText(error.what()), faultyTerm);
@@ -218,6 +253,11 @@ void SolutionWindow::compute(FaultyTerm faultyTerm) {
         return;
     }
     m_ionicStrength->setText(fromUtf8(solution.ionicStrength));
+    m_density->setText(fromUtf8(solution.density));
+    m_useText = use.text;
+    m_useNote->setText(fromUtf8(use.note));
+    m_useNote->setVisible(!use.note.empty());
+    m_use->setToolTip(fromUtf8(use.note));
     m_osmoticCoefficient->setText(fromUtf8(solution.osmoticCoefficient));
     m_waterActivity->setText(fromUtf8(solution.waterActivity));
     m_ions->setRowCount(static_cast<int>(solution.ions.size()));
@@ -292,7 +332,14 @@ void SolutionWindow::copyClick() {
 }
 
 void SolutionWindow::useClick() {
-    m_fields.useIonicStrength(m_ionicStrength->text().toStdString());
+    m_fields.useIonicStrength(m_useText);
+}
+
+void SolutionWindow::plotClick() {
+    if (m_curveWindow == nullptr) {
+        m_curveWindow = new CurveWindow(this, m_separator);
+    }
+    m_curveWindow->showFor(input());
 }
 
 }  // namespace ionetta::ui

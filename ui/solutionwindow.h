@@ -5,9 +5,12 @@
 // strength, every ion's γ and each salt's mean γ± by the chosen equation
 // (calc/chem/solution.h), computed as the user types with the main window's A and B, or
 // by Pitzer's equations in mol/kg at the window's temperature, with φ and a_w.
-// Every text that names the unit follows the chosen equation. Owned by the main
+// The composition is typed in mol/L of solution or mol/kg of water, whatever the
+// equation, converted through the solution's density, which is shown. Every text
+// that names the unit of the results follows the chosen equation. Owned by the main
 // window like the plot window (ui/ownedwindow.h). "Use this ionic strength" puts the
-// ionic strength into Ionic_Strength as if typed.
+// ionic strength on the molar scale into Ionic_Strength as if typed. Its context
+// menu opens the plot against concentration (ui/curvewindow.h).
 
 #include <functional>
 #include <optional>
@@ -24,6 +27,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace ionetta::ui {
+class CurveWindow;
+}  // namespace ionetta::ui
 
 namespace ionetta::ui {
 
@@ -45,6 +52,8 @@ public:
 
 private:
     ActivityEquation equation() const;
+    ConcentrationScale scale() const;
+    SolutionInput input() const;
     void equationChanged();
     // What an error of the composition does to the composition box: a selection
     // would take the next key typed, so the term at fault is selected only where
@@ -58,15 +67,18 @@ private:
     void insertCompletion(const QString& formula);
     void copyClick();
     void useClick();
+    void plotClick();
 
     Fields m_fields;
     std::function<char()> m_separator;
     QLineEdit* m_composition;
     QCompleter* m_completer;
+    QComboBox* m_scale;
     QComboBox* m_equation;
     QLineEdit* m_temperature;
     QLabel* m_ionicStrengthLabel;
     QLineEdit* m_ionicStrength;
+    QLineEdit* m_density;
     QLineEdit* m_osmoticCoefficient;
     QLineEdit* m_waterActivity;
     QFormLayout* m_form;
@@ -76,7 +88,9 @@ private:
     QLabel* m_useNote;
     QPushButton* m_copy;
     QPushButton* m_use;
-    QString m_text;                        // the tab-separated result that Copy takes
+    CurveWindow* m_curveWindow = nullptr;
+    std::string m_useText;  // the ionic strength in mol/L that Use puts into the main window
+    QString m_text;         // the tab-separated result that Copy takes
     std::optional<TextSpan> m_faultyTerm;  // of the composition error shown
 };
 

@@ -68,7 +68,9 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("temperatureHelp", &SolutionTexts::temperatureHelp)
         .field("startTemperature", &SolutionTexts::startTemperature)
         .field("osmoticCoefficientLabel", &SolutionTexts::osmoticCoefficientLabel)
-        .field("waterActivityLabel", &SolutionTexts::waterActivityLabel);
+        .field("waterActivityLabel", &SolutionTexts::waterActivityLabel)
+        .field("scaleLabel", &SolutionTexts::scaleLabel)
+        .field("densityLabel", &SolutionTexts::densityLabel);
     register_vector<EquationTexts>("EquationTextsVector");
     value_object<EquationTexts>("EquationTexts")
         .field("name", &EquationTexts::name)

@@ -149,6 +149,9 @@ inline constexpr std::string_view solutionTemperatureLabel = "Temperature (\u00b
 // The labels of the results only Pitzer's equations give.
 inline constexpr std::string_view osmoticCoefficientLabel = "Osmotic coefficient (\u03c6):";
 inline constexpr std::string_view waterActivityLabel = "Water activity (a_w):";
+// The scale the composition is typed on, and the density it is converted through.
+inline constexpr std::string_view concentrationScaleLabel = "Concentrations in:";
+inline constexpr std::string_view densityLabel = "Density (kg/L):";
 std::string solutionTemperatureHelp(char separator);
 
 // -log10(gamma) of one ion by an equation (its entry's minusLog10).

@@ -461,6 +461,8 @@ for (const engine of engines) {
       await page.typeInto("composition", composition);
       await page.waitFor(() => document.querySelector("#ionicStrength").value !== "");
       await page.press("Tab");
+      assert.equal(await page.activeId(), "scale");
+      await page.press("Tab");
       assert.equal(await page.activeId(), "equation");
       await page.type("T");
       await page.waitFor(() => document.querySelector("#notes").textContent.includes("Rb+ (rubidium)"));
@@ -572,7 +574,9 @@ for (const engine of engines) {
       clearClipboard();
       await page.click("#copyButton");
       const [a, b] = [await page.fieldText("ParamA"), await page.fieldText("ParamB")];
-      const expected = execFileSync(cli, ["--A", a, "--B", b, "solution", "0.01", "CaCl2", "0.005", "Na2SO4"], { encoding: "utf8" });
+      // Typed in mol/L of solution, the window's default scale, with the density at 25 °C.
+      const typed = ["--concentration", "molar", "solution", "0.01", "CaCl2", "0.005", "Na2SO4"];
+      const expected = execFileSync(cli, ["--A", a, "--B", b, ...typed], { encoding: "utf8" });
       assert.equal(await copiedText(page), expected);
       await page.click("#useButton");
       assert.equal(await page.fieldText("Ionic_Strength"), "0.04500000");
@@ -594,6 +598,11 @@ for (const engine of engines) {
       assert.equal(await page.evaluate(() => document.querySelector("#temperature").disabled), true);
       // The equation chosen from the keyboard, as a person picks from a list.
       await page.typeInto("composition", "3 NaCl 1 CaCl2");
+      // The concentrations as typed are molalities: the scale beside the composition, by keys.
+      await page.click('label[for="scale"]');
+      await page.waitFor(() => document.activeElement?.id === "scale");
+      await page.press("End");
+      await page.waitFor(() => document.querySelector("#scale").value === "molal");
       await page.press("Tab");
       assert.equal(await page.activeId(), "equation");
       await page.type("P");
@@ -610,13 +619,14 @@ for (const engine of engines) {
       const shown = async () =>
         page.evaluate(() => ({
           ionicStrength: document.querySelector("#ionicStrength").value,
+          density: document.querySelector("#density").value,
           phi: document.querySelector("#osmoticCoefficient").value,
           waterActivity: document.querySelector("#waterActivity").value,
           ions: [...document.querySelectorAll("#ions tbody tr")].map((row) => [...row.cells].map((cell) => cell.textContent).join("\t")),
           notes: document.querySelector("#notes").textContent,
         }));
       const cliSolution = (temperature) => {
-        const lines = execFileSync(cli, ["--model", "pitzer", "--temperature", temperature, "solution", "3", "NaCl", "1", "CaCl2"], {
+        const lines = execFileSync(cli, ["--model", "pitzer", "--concentration", "molal", "--temperature", temperature, "solution", "3", "NaCl", "1", "CaCl2"], {
           encoding: "utf8",
         }).split("\n");
         const value = (name) => lines.find((line) => line.startsWith(`${name}\t`)).split("\t")[1];
@@ -624,6 +634,7 @@ for (const engine of engines) {
         assert.equal(lines[header], "ion\tz\tmol/kg\tsize\tb\tgamma\tlog10 gamma");
         return {
           ionicStrength: value("ionic strength"),
+          density: value("density"),
           phi: value("osmotic coefficient"),
           waterActivity: value("water activity"),
           ions: lines.slice(header + 1, lines.indexOf("salt\tmean gamma")),
@@ -637,7 +648,7 @@ for (const engine of engines) {
       await page.click("#copyButton");
       assert.equal(
         await copiedText(page),
-        execFileSync(cli, ["--model", "pitzer", "solution", "3", "NaCl", "1", "CaCl2"], { encoding: "utf8" }),
+        execFileSync(cli, ["--model", "pitzer", "--concentration", "molal", "solution", "3", "NaCl", "1", "CaCl2"], { encoding: "utf8" }),
       );
 
       await page.typeInto("temperature", "60");
@@ -677,6 +688,64 @@ for (const engine of engines) {
       assert.equal(await page.evaluate(() => document.querySelector("#temperature").disabled), true);
       assert.equal(await page.evaluate(() => document.querySelector("#useNote").hidden), true);
       await page.typeInto("temperature", "25");
+      await page.click("#SolutionWindow .close");
+    });
+
+    test("Plot against concentration draws NaCl by every equation to 6 mol/kg over Hamer and Wu's measurements, and Use gives the molar ionic strength", async () => {
+      await page.reload();
+      await page.click("#Ionic_Strength", { button: "right" });
+      await page.waitForSelector("#fromSolution");
+      await page.click("#fromSolution");
+      await page.waitForSelector("#SolutionWindow[open]");
+      assert.equal(await page.evaluate(() => document.querySelector("#scale").selectedOptions[0].text), "mol/L of solution");
+      await page.typeInto("composition", "1 NaCl");
+      await page.click('label[for="scale"]');
+      await page.waitFor(() => document.activeElement?.id === "scale");
+      await page.press("End");
+      await page.waitFor(() => document.querySelector("#density").value !== "" && document.querySelector("#scale").value === "molal");
+      // 1 mol/kg NaCl at 25 °C: 1.0362 kg/L measured, 1.03612 by Laliberté's model.
+      assert.equal(await page.fieldText("density"), "1.03612");
+      // The main window reads mol/L: m ρ / (1 + m M), M = 58.45 g/mol as the density table has it.
+      await page.click("#useButton");
+      const molar = 1.03612 / (1 + 58.45e-3);
+      assert.ok(Math.abs(Number(await page.fieldText("Ionic_Strength")) - molar) < 2e-5, await page.fieldText("Ionic_Strength"));
+
+      await page.click("#notes", { button: "right" });
+      await page.waitForSelector("#plotAction");
+      await page.click("#plotAction");
+      await page.waitForSelector("#CurveWindow[open] #gammaChart canvas");
+      assert.equal(await page.fieldText("top"), "2");
+      await page.typeInto("top", "6");
+      await page.press("Tab");
+      await page.waitFor(() => JSON.parse(document.querySelector("#gammaChart").dataset.series ?? "[]").some(({ xs }) => Math.max(...xs) > 5.99));
+      const series = await page.evaluate(() => JSON.parse(document.querySelector("#gammaChart").dataset.series));
+      const curves = series.filter(({ label }) => !label.includes("measured"));
+      assert.equal(curves.length, 5, JSON.stringify(series.map(({ label }) => label)));
+      for (const { xs, ys } of curves) {
+        assert.equal(xs.length, 101);
+        assert.deepEqual([xs[0], ys[0]], [0, 1]);
+        assert.ok(Math.abs(xs[100] - 6) < 1e-4, String(xs[100]));
+      }
+      assert.ok(curves.filter(({ label }) => label.includes("y± as γ±")).length === 4);
+      // Hamer and Wu's rows as their file gives them, up to 6 mol/kg.
+      const rows = readFileSync("data/nacl-hamer-wu-1972.tsv", "utf8")
+        .split("\n")
+        .map((line) => line.split("\t"))
+        .filter((cells) => cells.length === 2 && /^[0-9.]+$/.test(cells[0]) && Number(cells[0]) <= 6);
+      const hamerWu = series.find(({ label }) => label.startsWith("Hamer and Wu 1972"));
+      assert.ok(hamerWu, JSON.stringify(series.map(({ label }) => label)));
+      assert.deepEqual(hamerWu.xs, rows.map(([m]) => Number(m)));
+      assert.deepEqual(hamerWu.ys, rows.map(([, gamma]) => Number(gamma)));
+      const legend = await page.text("#CurveLegend");
+      assert.ok(legend.includes("Hamer and Wu 1972, measured at 25 °C"), legend);
+      assert.match(await page.text("#curveNotes"), /Shaded beyond the usual range/);
+      await page.screenshot(join(screenshots, `${engine}-curve-nacl.png`));
+
+      await page.click("#osmoticTab");
+      await page.waitForSelector("#osmoticChart canvas");
+      assert.equal(await page.evaluate(() => JSON.parse(document.querySelector("#osmoticChart").dataset.series).length), 2);
+      await page.click("#gammaTab");
+      await page.click("#CurveWindow .close");
       await page.click("#SolutionWindow .close");
     });
 

@@ -59,6 +59,8 @@ interface CoreSolutionTexts {
   startTemperature: string;
   osmoticCoefficientLabel: string;
   waterActivityLabel: string;
+  scaleLabel: string; // beside the scale the composition is typed on
+  densityLabel: string;
 }
 
 // An equation the Solution window offers, with every text that names its unit.
