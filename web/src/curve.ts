@@ -9,7 +9,7 @@
 import uPlot from "uplot";
 import type { CurveReply, EquationTexts, PageTexts, SolutionInput } from "./protocol";
 import { PopupMenu } from "./menu";
-import { download } from "./download";
+import { copyPng, savePng } from "./image";
 import { FloatingWindow } from "./textwindow";
 
 const chartWidth = 640;
@@ -156,27 +156,11 @@ export class CurveWindow extends FloatingWindow {
   }
 
   private saveImage(): void {
-    this.image().toBlob((blob) => {
-      if (!blob) {
-        this.host.report("The image could not be written to ionetta-curve.png: the browser made no image.");
-        return;
-      }
-      download(blob, "ionetta-curve.png");
-    }, "image/png");
+    savePng(this.image(), "ionetta-curve.png", (message) => this.host.report(message));
   }
 
-  private async copyImage(): Promise<void> {
-    const png = new Promise<Blob>((resolve, reject) =>
-      this.image().toBlob((blob) => (blob ? resolve(blob) : reject(new Error("no image"))), "image/png"),
-    );
-    try {
-      if (typeof ClipboardItem === "undefined" || !navigator.clipboard?.write) {
-        throw new Error("no clipboard for images");
-      }
-      await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
-    } catch {
-      this.host.report(this.host.texts.copyImageRefused);
-    }
+  private copyImage(): Promise<void> {
+    return copyPng(this.image(), this.host.texts.copyImageRefused, (message) => this.host.report(message));
   }
 
   private redraw(): void {

@@ -7,7 +7,7 @@
 import uPlot from "uplot";
 import type { PageTexts, Reply } from "./protocol";
 import { PopupMenu } from "./menu";
-import { download } from "./download";
+import { copyPng, savePng } from "./image";
 import { FloatingWindow } from "./textwindow";
 
 type PlotReply = Reply & { kind: "plot" };
@@ -78,30 +78,12 @@ export class PlotWindow extends FloatingWindow {
     }
   }
 
-  // The browser puts the image where the user has it put downloads, or asks.
   private saveImage(): void {
-    this.image().toBlob((blob) => {
-      if (!blob) {
-        this.report("The image could not be written to ionetta-plot.png: the browser made no image.");
-        return;
-      }
-      download(blob, "ionetta-plot.png");
-    }, "image/png");
+    savePng(this.image(), "ionetta-plot.png", (message) => this.report(message));
   }
 
-  // A PNG on the clipboard where the browser lets the page write images there.
-  private async copyImage(): Promise<void> {
-    const png = new Promise<Blob>((resolve, reject) =>
-      this.image().toBlob((blob) => (blob ? resolve(blob) : reject(new Error("no image"))), "image/png"),
-    );
-    try {
-      if (typeof ClipboardItem === "undefined" || !navigator.clipboard?.write) {
-        throw new Error("no clipboard for images");
-      }
-      await navigator.clipboard.write([new ClipboardItem({ "image/png": png })]);
-    } catch {
-      this.report(this.texts.copyImageRefused);
-    }
+  private copyImage(): Promise<void> {
+    return copyPng(this.image(), this.texts.copyImageRefused, (message) => this.report(message));
   }
 
   // The plot as shown: its title above the chart, on white, at the screen's pixel ratio.
