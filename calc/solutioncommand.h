@@ -15,4 +15,21 @@ namespace ionetta {
 // the solution's own computation raises.
 Solution computeSolution(const SolutionInput& input);
 
+// The two windows the Solution window's minerals table opens, for its composition at
+// its temperature by Pitzer's equations (whatever equation the window shows): the
+// texts that `ionetta-cli solubility MINERAL TERM...` and `ionetta-cli evaporation
+// TERM...` print. Raise what the solution raises, UnknownMineralError, or
+// CompositionError for an ion the mineral's reaction consumes that the solution lacks.
+std::string solubilityInSolution(const SolutionInput& input, std::string_view mineral);
+std::string evaporationOfSolution(const SolutionInput& input);
+
+// What the Solution windows call them: the items of the minerals table's context menu
+// and the buttons beside it, and the windows' captions.
+inline constexpr std::string_view solubilityItem = "Solubility in this solution\u2026";
+inline constexpr std::string_view evaporationItem = "Evaporation table\u2026";
+std::string solubilityCaption(std::string_view mineral);
+inline constexpr std::string_view evaporationCaption = "Evaporation of this solution";
+// The Solution window's caption for its minerals table.
+inline constexpr std::string_view mineralsCaption = "Minerals (Pitzer equations):";
+
 }  // namespace ionetta

@@ -304,11 +304,11 @@ double readConcentration(const TermWords& words, std::string_view term, char sep
     return value;
 }
 
-// The three formulas, names or salts nearest to a text, in any case.
-std::string closestFormulas(std::string_view formula) {
+// The three formulas, names or salts of the scope nearest to a text, in any case.
+std::string closestFormulas(std::string_view formula, const FormulaScope& scope) {
     const std::string typed = lowercase(formula);
     std::vector<std::pair<std::size_t, const std::string*>> ranked;
-    for (const std::string& known : compositionFormulas()) {
+    for (const std::string& known : scope.formulas) {
         ranked.emplace_back(suggestionDistance(typed, lowercase(known)), &known);
     }
     const std::size_t shown = std::min<std::size_t>(3, ranked.size());
@@ -392,7 +392,7 @@ struct SaltReading {
     bool tie = false;              // a part splits two ways alike
 };
 
-SaltReading readSaltFormula(std::string_view formula) {
+SaltReading readSaltFormula(std::string_view formula, const FormulaScope& scope = kiellandScope()) {
     const std::vector<FormulaPart> parts = formulaParts(formula);
     const auto refused = [&](const FormulaPart& part, const std::string& reason) {
         return SaltReading{{},
@@ -437,16 +437,14 @@ SaltReading readSaltFormula(std::string_view formula) {
         if (splits.empty()) {
             if (parts.size() == 1) {
                 return {{},
-                        quoteForMessage(formula) +
-                            " is no ion of Kielland's table and no salt of one of its cations "
-                            "and one of its anions; the closest are " +
-                            closestFormulas(formula),
+                        quoteForMessage(formula) + " is " + scope.unknown + "; the closest are " +
+                            closestFormulas(formula, scope),
                         false};
             }
             return refused(part, std::string(first ? "is no salt" : "is no water and no salt") +
                                      " of one of the table's cations and one of its anions; "
                                      "the closest are " +
-                                     closestFormulas(part.body));
+                                     closestFormulas(part.body, scope));
         }
         if (splits.size() > 1) {
             return {{}, tieText(part.text, splits), true};
@@ -456,7 +454,7 @@ SaltReading readSaltFormula(std::string_view formula) {
     return reading;
 }
 
-CompositionTerm identifyTerm(const TermWords& words, char separator) {
+CompositionTerm identifyTerm(const TermWords& words, char separator, const FormulaScope& scope) {
     const std::string text = termText(words);
     CompositionTerm term{text, words.formula, readConcentration(words, text, separator),
                          {},   false,         words.span};
@@ -465,7 +463,7 @@ CompositionTerm identifyTerm(const TermWords& words, char separator) {
                                              : SaltSplit{nullptr, 0, ion, 1});
         return term;
     }
-    SaltReading reading = readSaltFormula(words.formula);
+    SaltReading reading = readSaltFormula(words.formula, scope);
     if (reading.tie) {
         failTerm(text, reading.refusal + ": write the ions as terms of their own", words.span);
     }
@@ -525,7 +523,15 @@ std::string saltFormula(const SaltSplit& salt) {
     return part(*salt.cation, salt.cationCount) + part(*salt.anion, salt.anionCount);
 }
 
-Composition readComposition(std::string_view text, char separator, const ConcentrationUnit& unit) {
+const FormulaScope& kiellandScope() {
+    static const FormulaScope scope{
+        compositionFormulas(),
+        "no ion of Kielland's table and no salt of one of its cations and one of its anions"};
+    return scope;
+}
+
+Composition readComposition(std::string_view text, char separator, const ConcentrationUnit& unit,
+                            const FormulaScope& scope) {
     Composition composition;
     std::vector<Extended> amounts;
     const auto add = [&](const Ion* ion, std::int64_t count, double concentration) {
@@ -539,7 +545,7 @@ Composition readComposition(std::string_view text, char separator, const Concent
         amounts[index] = amounts[index] + Extended(concentration) * count;
     };
     for (const TermWords& words : splitTerms(text, separator, unit)) {
-        CompositionTerm term = identifyTerm(words, separator);
+        CompositionTerm term = identifyTerm(words, separator, scope);
         for (const auto& [ion, count] : ionsOf(term)) {
             add(ion, count, term.concentration);
         }
@@ -593,7 +599,30 @@ bool holdsNoTerm(std::string_view text) {
     return wordsOf(text).empty();
 }
 
-FormulaCompletion completeFormula(std::string_view text, std::size_t cursor, char separator) {
+std::vector<std::string> formulasOfIons(const std::vector<const Ion*>& ions) {
+    const auto among = [&](const Ion* ion) {
+        return ion == nullptr || std::find(ions.begin(), ions.end(), ion) != ions.end();
+    };
+    std::vector<std::string> formulas;
+    for (const std::string& formula : compositionFormulas()) {
+        if (const Ion* ion = findIonIfAny(formula)) {
+            if (among(ion)) {
+                formulas.push_back(formula);
+            }
+            continue;
+        }
+        const SaltReading salt = readSaltFormula(formula);
+        if (std::all_of(salt.parts.begin(), salt.parts.end(), [&](const SaltSplit& part) {
+                return among(part.cation) && among(part.anion);
+            })) {
+            formulas.push_back(formula);
+        }
+    }
+    return formulas;
+}
+
+FormulaCompletion completeFormula(std::string_view text, std::size_t cursor, char separator,
+                                  const FormulaScope& scope) {
     cursor = std::min(cursor, text.size());
     std::size_t start = cursor;
     while (start > 0 && !isBlank(text[start - 1])) {
@@ -605,7 +634,7 @@ FormulaCompletion completeFormula(std::string_view text, std::size_t cursor, cha
         return completion;
     }
     const std::string typed = lowercase(word);
-    for (const std::string& formula : compositionFormulas()) {
+    for (const std::string& formula : scope.formulas) {
         if (lowercase(std::string_view(formula).substr(0, word.size())) == typed) {
             completion.formulas.push_back(formula);
         }

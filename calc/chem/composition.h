@@ -102,8 +102,18 @@ struct Composition {
 // number texts in `unit` read with `separator`. Raises CompositionError naming the
 // term (and the part of a formula at fault) with its span, suggesting the closest
 // formulas, names and salts for an unknown formula or salt.
+//
+// `scope` holds the formulas the suggestions come from and what the error calls a
+// formula outside them: an equation that knows fewer ions than the table suggests
+// only what it can compute.
+struct FormulaScope {
+    std::vector<std::string> formulas;  // in the order of compositionFormulas()
+    std::string unknown;                // "no ion of Kielland's table and no salt of one of ..."
+};
+const FormulaScope& kiellandScope();
 Composition readComposition(std::string_view text, char separator,
-                            const ConcentrationUnit& unit = molarUnit);
+                            const ConcentrationUnit& unit = molarUnit,
+                            const FormulaScope& scope = kiellandScope());
 
 // The first term of a composition that holds an ion, or null: what an error about
 // the ion points at.
@@ -116,6 +126,8 @@ bool holdsNoTerm(std::string_view text);
 // Ion formulas, names and the salts of two ions of the table that read back as
 // themselves: what a composition's formula may be, for completion.
 const std::vector<std::string>& compositionFormulas();
+// Those of compositionFormulas() all of whose ions are among `ions`.
+std::vector<std::string> formulasOfIons(const std::vector<const Ion*>& ions);
 
 // Whether a word of a composition begins its concentration (a number text with
 // `separator`, signed or not) rather than a formula or name: completion offers no
@@ -131,6 +143,8 @@ struct FormulaCompletion {
     // already is the one formula it begins.
     std::vector<std::string> formulas;
 };
-FormulaCompletion completeFormula(std::string_view text, std::size_t cursor, char separator);
+// The formulas offered are those of `scope`.
+FormulaCompletion completeFormula(std::string_view text, std::size_t cursor, char separator,
+                                  const FormulaScope& scope = kiellandScope());
 
 }  // namespace ionetta

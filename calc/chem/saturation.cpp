@@ -223,9 +223,8 @@ SaturationState saturationState(const std::vector<PitzerIon>& ions, double celsi
     if (!impossible.empty()) {
         state.notes.push_back(impossible);
     }
-    for (std::string& note : mineralNotes(listed, celsius)) {
-        state.notes.push_back(std::move(note));
-    }
+    state.mineralNotes = mineralNotes(listed, celsius);
+    state.notes.insert(state.notes.end(), state.mineralNotes.begin(), state.mineralNotes.end());
     return state;
 }
 
@@ -238,7 +237,8 @@ std::string impossibleSolutionNote(const PitzerResult& solution) {
 }
 
 const MineralSaturation* mostSupersaturated(const SaturationState& state) {
-    if (state.minerals.empty() || !(state.minerals.front().saturationIndex > 0)) {
+    if (state.minerals.empty() ||
+        roundToDecimals(state.minerals.front().saturationIndex.toDouble(), 4).units <= 0) {
         return nullptr;
     }
     return &state.minerals.front();

@@ -36,6 +36,8 @@ struct SaturationState {
     // The solution's notes, then the minerals': the carbonate and pH note, log K
     // without temperature terms away from 25 degrees.
     std::vector<std::string> notes;
+    // Of those, the minerals' own.
+    std::vector<std::string> mineralNotes;
 };
 
 // The saturation indices of a solution at `celsius` (0 to 100).
@@ -47,7 +49,8 @@ MineralSaturation saturationOf(const Mineral& mineral, const std::vector<PitzerI
 
 // The notes a solution by Pitzer's equations gets beside its numbers, empty where
 // none applies: phi below 0 or a_w above 1, both impossible, so the equations are far
-// outside where they hold for it; the most supersaturated mineral, named with its SI.
+// outside where they hold for it; the most supersaturated mineral, named with its SI,
+// where that SI written with four decimals is above 0 (a mineral at 0.0000 is saturated).
 std::string impossibleSolutionNote(const PitzerResult& solution);
 std::string supersaturationNote(const SaturationState& state, char separator);
 // The mineral named by supersaturationNote, or null.

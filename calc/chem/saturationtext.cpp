@@ -50,7 +50,8 @@ std::vector<PitzerIon> pitzerIonsOf(std::string_view composition, char separator
         return ions;
     }
     for (const IonAmount& amount :
-         readComposition(composition, separator, equationInfo(ActivityEquation::pitzer).unit)
+         readComposition(composition, separator, equationInfo(ActivityEquation::pitzer).unit,
+                         formulaScope(ActivityEquation::pitzer))
              .ions) {
         ions.push_back({amount.ion, amount.concentration});
     }

@@ -8,6 +8,7 @@
 
 #include "calc/chem/actcoeff.h"
 #include "calc/chem/pitzer.h"
+#include "calc/chem/saturation.h"
 #include "calc/chem/truesdelljones.h"
 #include "calc/chem/water.h"
 #include "calc/number/errors.h"
@@ -117,6 +118,17 @@ double pitzerAloneMinusLog10(const Ion& /*ion*/, double /*a*/, double /*b*/, dou
     throw CompositionError("Pitzer's equations give an ion's gamma only within its mixture");
 }
 
+const FormulaScope& formulaScope(ActivityEquation equation) {
+    if (equation != ActivityEquation::pitzer) {
+        return kiellandScope();
+    }
+    static const FormulaScope pitzerScope{
+        formulasOfIons(pitzerIons()),
+        "no ion and no salt of the " + std::to_string(pitzerIons().size()) + " ions of the " +
+            std::string(equationInfo(ActivityEquation::pitzer).title)};
+    return pitzerScope;
+}
+
 double equationMinusLog10(ActivityEquation equation, const Ion& ion, double a, double b, double i) {
     return equationInfo(equation).minusLog10(ion, a, b, i);
 }
@@ -185,13 +197,13 @@ void addSalts(const Composition& composition, Solution& solution, MeanGamma mean
 }
 
 // The Pitzer data's error for an ion it does not name points at the first such ion's term.
-PitzerResult pitzerOf(const Composition& composition, double celsius) {
+SaturationState pitzerOf(const Composition& composition, double celsius) {
     std::vector<PitzerIon> ions;
     for (const IonAmount& amount : composition.ions) {
         ions.push_back({amount.ion, amount.concentration});
     }
     try {
-        return pitzerSolution(ions, celsius);
+        return saturationState(ions, celsius);
     } catch (const CompositionError& error) {
         const auto& named = pitzerIons();
         for (const IonAmount& amount : composition.ions) {
@@ -204,14 +216,37 @@ PitzerResult pitzerOf(const Composition& composition, double celsius) {
     }
 }
 
+// What a solution by Pitzer's equations notes besides the data's gaps: that it cannot
+// be, and the mineral it would precipitate first.
+void addSaturation(const SaturationState& state, char separator, Solution& solution) {
+    const std::string impossible = impossibleSolutionNote(state.solution);
+    if (!impossible.empty()) {
+        solution.notes.push_back({SolutionNoteKind::impossible, 0, impossible});
+    }
+    if (const MineralSaturation* most = mostSupersaturated(state)) {
+        solution.notes.push_back({SolutionNoteKind::supersaturated,
+                                  storeAsDouble(most->saturationIndex),
+                                  supersaturationNote(state, separator)});
+        solution.firstMineralSupersaturated = true;
+    }
+    for (const MineralSaturation& mineral : state.minerals) {
+        solution.minerals.push_back(
+            {mineral.mineral->name, mineral.mineral->solid, storeAsDouble(mineral.saturationIndex),
+             storeAsDouble(mineral.log10Iap), storeAsDouble(mineral.log10K)});
+    }
+    solution.mineralNotes = state.mineralNotes;
+}
+
 // Pitzer's equations at the temperature, from the molalities as given.
 void computePitzer(double celsius, const Composition& composition, Solution& solution) {
-    const PitzerResult result = pitzerOf(composition, celsius);
+    const SaturationState state = pitzerOf(composition, celsius);
+    const PitzerResult& result = state.solution;
     solution.celsius = celsius;
     solution.osmoticSlope = result.osmoticSlope;
     for (const std::string& note : result.notes) {
         solution.notes.push_back({SolutionNoteKind::pitzerData, 0, note});
     }
+    addSaturation(state, solution.separator, solution);
     solution.osmoticCoefficient = result.osmoticCoefficient;
     solution.waterActivity = result.waterActivity;
     std::map<const Ion*, Extended> lnGammaOf;
@@ -265,7 +300,8 @@ Solution computeSolution(const SolutionInput& input, double a, double b) {
                                ? readWaterTemperature(input.temperature, input.separator,
                                                       TemperatureUse::pitzerParameters)
                                : 25;
-    const Composition composition = readComposition(input.composition, input.separator, info.unit);
+    const Composition composition = readComposition(input.composition, input.separator, info.unit,
+                                                    formulaScope(input.equation));
 
     Extended strengthSum = 0;
     Extended chargeSum = 0;
@@ -279,6 +315,7 @@ Solution computeSolution(const SolutionInput& input, double a, double b) {
     Solution solution;
     solution.equation = input.equation;
     solution.separator = input.separator;
+    solution.composition = input.composition;
     solution.ionicStrength = storeAsDouble(strengthSum / 2);
     if (ionicStrengthAsWritten(solution.ionicStrength) > info.usualRangeEnd) {
         solution.notes.push_back({SolutionNoteKind::beyondUsualRange, solution.ionicStrength, {}});

@@ -19,9 +19,9 @@
 
 #include "calc/chem/composition.h"
 #include "calc/chem/ions.h"
-#include "calc/chem/water.h"
 #include "calc/chem/pitzer.h"
 #include "calc/chem/truesdelljones.h"
+#include "calc/chem/water.h"
 #include "calc/number/extended.h"
 
 namespace ionetta {
@@ -130,6 +130,13 @@ inline constexpr std::string_view solutionTemperatureLabel = "Temperature (\u00b
 inline constexpr std::string_view osmoticCoefficientLabel = "Osmotic coefficient (\u03c6):";
 inline constexpr std::string_view waterActivityLabel = "Water activity (a_w):";
 std::string solutionTemperatureHelp(char separator);
+// What the disabled box shows instead of a number with the other equations.
+inline constexpr std::string_view solutionTemperatureUnused = "A and B from the main window";
+
+// The formulas an equation can compute, which the composition's completion offers and
+// its suggestions come from: Pitzer's equations only those of their data's ions, the
+// others every one of Kielland's table.
+const FormulaScope& formulaScope(ActivityEquation equation);
 
 // -log10(gamma) of one ion by an equation (its entry's minusLog10).
 double equationMinusLog10(ActivityEquation equation, const Ion& ion, double a, double b, double i);
@@ -167,6 +174,9 @@ enum class SolutionNoteKind {
     chargesUnbalanced,  // value: the sum of c z, in the equation's unit
     pitzerData,         // words: a pair without parameters, parameters without
                         // temperature terms, or species the equations do not form
+    impossible,         // phi below 0 or a_w above 1: Pitzer's equations far outside
+                        // where they hold
+    supersaturated,     // value: the highest SI; words: the mineral's name
 };
 
 struct SolutionNote {
@@ -175,8 +185,21 @@ struct SolutionNote {
     std::string words;
 };
 
+// A mineral whose reaction's ions the solution holds, by Pitzer's equations
+// (calc/chem/saturation.h): its saturation index, log10 of the ion activity product
+// and log10 K at the solution's temperature.
+struct SolutionMineral {
+    std::string name;     // "Gypsum"
+    std::string formula;  // "CaSO4:2H2O"
+    double saturationIndex;
+    double log10Iap;
+    double log10K;
+};
+
 struct Solution {
     ActivityEquation equation = ActivityEquation::extendedDebyeHuckel;
+    // The composition as typed, which the heading quotes.
+    std::string composition;
     // The separator of the input's texts, which the texts of the result are written with.
     char separator = '.';
     // The Debye-Hueckel family: ParamA and ParamB as typed, which the heading quotes.
@@ -192,6 +215,12 @@ struct Solution {
     std::vector<SolutionIon> ions;
     std::vector<SolutionSalt> salts;
     std::vector<SolutionNote> notes;
+    // Pitzer's equations: the minerals, highest SI first; the one the supersaturated
+    // note names, if any, is the first; the minerals' own notes (the carbonate and pH
+    // note, log K without temperature terms).
+    std::vector<SolutionMineral> minerals;
+    bool firstMineralSupersaturated = false;
+    std::vector<std::string> mineralNotes;
 };
 
 // The ionic strength as the solution writes it (eight decimals, fixed notation) and

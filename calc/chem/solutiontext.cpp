@@ -48,6 +48,8 @@ std::string noteText(const SolutionNote& note, const Solution& solution) {
             return "the charges do not balance: sum of c z = " +
                    writeNumberText(note.value, separator) + " " + unit;
         case SolutionNoteKind::pitzerData:
+        case SolutionNoteKind::impossible:
+        case SolutionNoteKind::supersaturated:
             break;
     }
     return note.words;
@@ -63,6 +65,23 @@ std::vector<std::string> ionCells(const SolutionIon& ion, char separator) {
             datumText(ion.data.b, separator),
             writeNumberText(roundTo4Decimals(ion.gamma), separator),
             std::string(log10Gamma.view())};
+}
+
+void addMinerals(const Solution& solution, SolutionCells& cells) {
+    const char separator = solution.separator;
+    for (const SolutionMineral& mineral : solution.minerals) {
+        cells.minerals.push_back({mineral.name, mineral.formula,
+                                  fixedDecimals(mineral.saturationIndex, 4, separator),
+                                  fixedDecimals(mineral.log10Iap, 4, separator),
+                                  fixedDecimals(mineral.log10K, 4, separator)});
+        if (roundToDecimals(mineral.saturationIndex, 4).units > 0) {
+            ++cells.supersaturatedMinerals;
+        }
+    }
+    if (solution.firstMineralSupersaturated) {
+        cells.mostSupersaturated = solution.minerals.front().name;
+    }
+    cells.mineralNotes = solution.mineralNotes;
 }
 
 }  // namespace
@@ -81,6 +100,7 @@ SolutionCells solutionCells(const Solution& solution) {
     const char separator = solution.separator;
     SolutionCells cells;
     cells.heading = headingText(solution);
+    cells.composition = solution.composition;
     cells.ionicStrength = fixedDecimals(solution.ionicStrength, 8, separator);
     if (solution.osmoticCoefficient && solution.waterActivity) {
         cells.osmoticCoefficient =
@@ -97,11 +117,13 @@ SolutionCells solutionCells(const Solution& solution) {
     for (const SolutionNote& note : solution.notes) {
         cells.notes.push_back(noteText(note, solution));
     }
+    addMinerals(solution, cells);
     return cells;
 }
 
 std::string solutionText(const SolutionCells& cells, ActivityEquation equation) {
     std::string text = "# " + cells.heading + '\n';
+    text += "# composition: " + cells.composition + '\n';
     for (const std::string& note : cells.notes) {
         text += "# " + note + '\n';
     }

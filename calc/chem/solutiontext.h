@@ -20,9 +20,12 @@ namespace ionetta {
 std::array<std::string, 7> solutionIonColumns(ActivityEquation equation);
 inline constexpr std::array<std::string_view, 2> solutionSaltColumns = {"salt",
                                                                         "mean \u03b3\u00b1"};
+inline constexpr std::array<std::string_view, 5> solutionMineralColumns = {
+    "mineral", "formula", "SI", "log\u2081\u2080 IAP", "log\u2081\u2080 K"};
 
 struct SolutionCells {
     std::string heading;        // the equation, A and B or the temperature, the data's source
+    std::string composition;    // as typed
     std::string ionicStrength;  // eight decimals, fixed notation
     // Pitzer's equations: phi and a_w, four decimals, fixed notation; empty for the others.
     std::string osmoticCoefficient;
@@ -30,11 +33,18 @@ struct SolutionCells {
     std::vector<std::vector<std::string>> ions;   // under solutionIonColumns
     std::vector<std::vector<std::string>> salts;  // under solutionSaltColumns
     std::vector<std::string> notes;
+    // Pitzer's equations: the minerals under solutionMineralColumns, four decimals,
+    // highest SI first; how many of the first are supersaturated (SI above 0 with four
+    // decimals); the most supersaturated one's name, or empty; the minerals' notes.
+    std::vector<std::vector<std::string>> minerals;
+    int supersaturatedMinerals = 0;
+    std::string mostSupersaturated;
+    std::vector<std::string> mineralNotes;
 };
 
 SolutionCells solutionCells(const Solution& solution);
 
-// The solution as tab-separated lines: "# " heading and notes, the ionic strength
+// The solution as tab-separated lines: "# " heading, composition and notes, the ionic strength
 // (and with Pitzer's equations the osmotic coefficient and the water activity), the
 // ions under a header and the salts under theirs.
 std::string solutionText(const Solution& solution);

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "calc/chem/actcoeff.h"
+#include "calc/chem/pitzer.h"
 #include "calc/chem/truesdelljones.h"
 #include "calc/commands.h"
 #include "calc/number/errors.h"
@@ -187,6 +189,7 @@ TEST(Solution, TheTablesOfTheOutput) {
     EXPECT_EQ(solutionText(solution, ActivityEquation::truesdellJones),
               "# Truesdell-Jones equation (truesdell-jones); A 0.5092, B 0.3286; a and b of "
               "Truesdell and Jones (1974) as compiled in WATEQ4F, Ball and Nordstrom (1991)\n"
+              "# composition: 0.5 CaCl2 0.1 SrCl2\n"
               "ionic strength\t1.80000000\n"
               "ion\tz\tmol/L\tsize\tb\tgamma\tlog10 gamma\n"
               "Ca+2\t2\t0.5\t5\t0.165\t0.2781\t-0.5558\n"
@@ -198,6 +201,7 @@ TEST(Solution, TheTablesOfTheOutput) {
     const SolutionCells davies = solve("0.6 NaCl 0.6 NaCl", ActivityEquation::davies, '.');
     EXPECT_EQ(solutionText(davies, ActivityEquation::davies),
               "# Davies equation (davies); A 0.5092, B 0.3286; the charges alone, with 0.3 I\n"
+              "# composition: 0.6 NaCl 0.6 NaCl\n"
               "# I = 1.20000000 mol/L lies beyond the usual range of the Davies equation, about "
               "0.5 mol/L (Stumm and Morgan 1996, Table 3.3)\n"
               "ionic strength\t1.20000000\n"
@@ -233,6 +237,94 @@ TEST(Solution, NotesOnRangesAndChargeBalance) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.composition);
         EXPECT_EQ(solve(c.composition, c.equation).notes, c.notes);
+    }
+}
+
+// Pitzer's solutions name what their numbers cannot show: that they cannot be (phi
+// below 0), and the mineral they would precipitate first, with the minerals' table.
+TEST(Solution, PitzerSolutionsNoteImpossibleNumbersAndSupersaturation) {
+    const auto pitzerAt = [](const char* composition, const char* celsius) {
+        SolutionInput input{composition, ActivityEquation::pitzer, "", "", '.', celsius};
+        return solutionCells(computeSolution(input));
+    };
+    const auto holds = [](const std::vector<std::string>& notes, const std::string& note) {
+        return std::find(notes.begin(), notes.end(), note) != notes.end();
+    };
+    // Halite: log IAP near 1.73 against log K 1.58 (tests/calc/saturation_reference.py).
+    const SolutionCells brine = pitzerAt("5 NaCl 1 CaCl2", "25");
+    EXPECT_TRUE(holds(brine.notes,
+                      "supersaturated with Halite (SI 0.1438): such a solution precipitates it"));
+    EXPECT_EQ(brine.mostSupersaturated, "Halite");
+    ASSERT_FALSE(brine.minerals.empty());
+    EXPECT_EQ(brine.minerals.front(),
+              (std::vector<std::string>{"Halite", "NaCl", "0.1438", brine.minerals[0][3],
+                                        brine.minerals[0][4]}));
+    EXPECT_GE(brine.supersaturatedMinerals, 1);
+
+    // phi -0.0929 at 97.79 degrees: numbers that cannot be, and magnesite far above 0.
+    const SolutionCells magnesite = pitzerAt("1.10265 MgCO3", "97.79");
+    EXPECT_TRUE(holds(magnesite.notes,
+                      "the osmotic coefficient below 0 or a water activity above 1 cannot be: "
+                      "the equations are far outside where they hold for this solution"));
+    EXPECT_EQ(magnesite.mostSupersaturated, "Magnesite");
+    EXPECT_FALSE(magnesite.mineralNotes.empty());  // no carbonate species formed
+
+    // Below saturation, and at it to the last of four decimals, nothing is noted.
+    for (const char* composition : {"1 NaCl", "6.12911373744282 Na+ 6.12911373744282 Cl-"}) {
+        SCOPED_TRACE(composition);
+        const SolutionCells cells = pitzerAt(composition, "25");
+        EXPECT_TRUE(cells.notes.empty() ||
+                    cells.notes.back().find("supersaturated") == std::string::npos);
+        EXPECT_EQ(cells.mostSupersaturated, "");
+        EXPECT_EQ(cells.supersaturatedMinerals, 0);
+        ASSERT_EQ(cells.minerals.size(), 1u);
+        EXPECT_EQ(cells.minerals[0][0], "Halite");
+    }
+    // The Debye-Hueckel family gives no minerals.
+    EXPECT_TRUE(solve("1 NaCl").minerals.empty());
+}
+
+// With Pitzer's equations the composition offers and suggests only what their data
+// holds; the other equations every formula of Kielland's table.
+TEST(Solution, PitzerOffersOnlySaltsOfItsIons) {
+    const FormulaScope& pitzer = formulaScope(ActivityEquation::pitzer);
+    const FormulaScope& kielland = formulaScope(ActivityEquation::davies);
+    const auto offered = [](const FormulaScope& scope, const std::string& text) {
+        return completeFormula(text, text.size(), '.', scope).formulas;
+    };
+    const auto offers = [](const std::vector<std::string>& formulas, const char* formula) {
+        return std::find(formulas.begin(), formulas.end(), formula) != formulas.end();
+    };
+    EXPECT_TRUE(offers(offered(kielland, "0.1 NaN"), "NaNO3"));
+    EXPECT_TRUE(offered(pitzer, "0.1 NaN").empty());
+    const std::vector<std::string> sodium = offered(pitzer, "0.1 Na");
+    EXPECT_TRUE(offers(sodium, "NaCl"));
+    EXPECT_TRUE(offers(sodium, "Na2SO4"));
+    EXPECT_FALSE(offers(sodium, "NaF"));
+    // Every formula offered holds only ions the data names.
+    const std::vector<const Ion*>& named = pitzerIons();
+    for (const std::string& formula : pitzer.formulas) {
+        SCOPED_TRACE(formula);
+        for (const IonAmount& amount : readComposition("1 " + formula, '.').ions) {
+            EXPECT_NE(std::find(named.begin(), named.end(), amount.ion), named.end());
+        }
+    }
+    // A formula it cannot read is answered from the same formulas: not NaNO3.
+    try {
+        solve("0.1 NaNO", ActivityEquation::pitzer);
+        ADD_FAILURE() << "no error";
+    } catch (const CompositionError& error) {
+        const std::string what = error.what();
+        const std::string lead =
+            "the term '0.1 NaNO': 'NaNO' is no ion and no salt of the 16 ions of the Pitzer "
+            "equations; the closest are ";
+        ASSERT_EQ(what.substr(0, lead.size()), lead);
+        std::string closest = what.substr(lead.size()) + ", ";
+        for (std::size_t comma; (comma = closest.find(", ")) != std::string::npos;
+             closest.erase(0, comma + 2)) {
+            EXPECT_TRUE(offers(pitzer.formulas, closest.substr(0, comma).c_str()))
+                << closest.substr(0, comma);
+        }
     }
 }
 
