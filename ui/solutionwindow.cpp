@@ -2,15 +2,21 @@
 #include "ui/solutionwindow.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFont>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStringList>
 #include <QStringListModel>
@@ -19,13 +25,20 @@
 
 #include "calc/number/errors.h"
 #include "calc/solutioncommand.h"
+#include "files/outputfile.h"
 #include "ui/commandguard.h"
+#include "ui/mineraltextwindow.h"
 
 namespace ionetta::ui {
 
 namespace {
 
-constexpr QSize startSize(620, 520);
+// Seawater by Pitzer's equations shows whole: seven ions, six salts and their notes,
+// with the minerals beside them, which scroll within their table.
+constexpr QSize startSize(1060, 640);
+
+// A supersaturated mineral's row stands out, as a warning would.
+const QColor supersaturatedColor(255, 224, 224);
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -53,11 +66,13 @@ QTableWidget* newTable(const QString& name, const QStringList& headers, QWidget*
     return table;
 }
 
-void fillRow(QTableWidget* table, int row, const std::vector<std::string>& texts) {
+// Names and formulas (the first `wordColumns`) read from the left, numbers from the right.
+void fillRow(QTableWidget* table, int row, const std::vector<std::string>& texts,
+             std::size_t wordColumns = 1) {
     for (std::size_t column = 0; column < texts.size(); ++column) {
         auto* item = new QTableWidgetItem(fromUtf8(texts[column]));
-        item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter
-                                           : Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(column < wordColumns ? Qt::AlignLeft | Qt::AlignVCenter
+                                                    : Qt::AlignRight | Qt::AlignVCenter);
         table->setItem(row, static_cast<int>(column), item);
     }
 }
@@ -89,6 +104,21 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
       m_ions(newTable(QStringLiteral("ions"),
                       texts(solutionIonColumns(ActivityEquation::extendedDebyeHuckel)), this)),
       m_salts(newTable(QStringLiteral("salts"), texts(solutionSaltColumns), this)),
+      m_mineralsPane(new QWidget(this)),
+      m_mineralsLabel(new QLabel(fromUtf8(mineralsCaption), this)),
+      m_minerals(newTable(QStringLiteral("minerals"), texts(solutionMineralColumns), this)),
+      m_mineralNotes(new QLabel(this)),
+      m_solubility(new QPushButton(fromUtf8(solubilityItem), this)),
+      m_evaporation(new QPushButton(fromUtf8(evaporationItem), this)),
+      m_copyAction(new QAction(QStringLiteral("&Copy"), this)),
+      m_saveAction(new QAction(QStringLiteral("&Save\u2026"), this)),
+      m_solubilityAction(new QAction(fromUtf8(solubilityItem), this)),
+      m_evaporationAction(new QAction(fromUtf8(evaporationItem), this)),
+      m_solubilityWindow(new MineralTextWindow(
+          this, QStringLiteral("SolubilityWindow"),
+          [this] { return solubilityInSolution(input(), m_solubilityMineral); })),
+      m_evaporationWindow(new MineralTextWindow(this, QStringLiteral("EvaporationWindow"),
+                                                [this] { return evaporationOfSolution(input()); })),
       m_notes(new QLabel(this)),
       m_useNote(new QLabel(this)),
       m_copy(new QPushButton(QStringLiteral("&Copy"), this)),
@@ -110,7 +140,8 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
             QString::fromLatin1(info.name.data(), static_cast<qsizetype>(info.name.size())));
     }
     m_temperature->setObjectName(QStringLiteral("temperature"));
-    m_temperature->setText(fromUtf8(SolutionInput().temperature));
+    m_pitzerTemperature = fromUtf8(SolutionInput().temperature);
+    m_temperature->setText(m_pitzerTemperature);
     m_ionicStrengthLabel->setObjectName(QStringLiteral("ionicStrengthLabel"));
     m_ionicStrengthLabel->setBuddy(m_ionicStrength);
     m_ionicStrength->setObjectName(QStringLiteral("ionicStrength"));
@@ -127,6 +158,17 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     m_use->setObjectName(QStringLiteral("useButton"));
     m_useNote->setObjectName(QStringLiteral("useNote"));
     m_useNote->setWordWrap(true);
+    m_mineralsLabel->setBuddy(m_minerals);
+    m_minerals->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_minerals->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_minerals->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_minerals->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_minerals->horizontalHeader()->setStretchLastSection(true);
+    m_mineralNotes->setObjectName(QStringLiteral("mineralNotes"));
+    m_mineralNotes->setWordWrap(true);
+    m_mineralNotes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_solubility->setObjectName(QStringLiteral("solubilityButton"));
+    m_evaporation->setObjectName(QStringLiteral("evaporationButton"));
 
     m_form->addRow(QStringLiteral("C&omposition:"), m_composition);
     m_form->addRow(QStringLiteral("&Equation:"), m_equation);
@@ -138,10 +180,25 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     buttons->addWidget(m_copy);
     buttons->addStretch();
     buttons->addWidget(m_use);
+    auto* mineralButtons = new QHBoxLayout;
+    mineralButtons->addWidget(m_solubility);
+    mineralButtons->addWidget(m_evaporation);
+    mineralButtons->addStretch();
+    auto* minerals = new QVBoxLayout(m_mineralsPane);
+    minerals->setContentsMargins(0, 0, 0, 0);
+    minerals->addWidget(m_mineralsLabel);
+    minerals->addWidget(m_minerals, 1);
+    minerals->addWidget(m_mineralNotes);
+    minerals->addLayout(mineralButtons);
+    auto* ionsAndSalts = new QVBoxLayout;
+    ionsAndSalts->addWidget(m_ions, 7);
+    ionsAndSalts->addWidget(m_salts, 6);
+    auto* tables = new QHBoxLayout;
+    tables->addLayout(ionsAndSalts, 1);
+    tables->addWidget(m_mineralsPane, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
-    layout->addWidget(m_ions, 3);
-    layout->addWidget(m_salts, 2);
+    layout->addLayout(tables, 1);
     layout->addWidget(m_notes);
     layout->addWidget(m_useNote);
     layout->addLayout(buttons);
@@ -153,7 +210,26 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             &SolutionWindow::insertCompletion);
     connect(m_equation, &QComboBox::currentIndexChanged, this, &SolutionWindow::equationChanged);
-    connect(m_temperature, &QLineEdit::textChanged, this, [this] { compute(); });
+    connect(m_temperature, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_pitzerTemperature = text;
+        compute();
+    });
+    connect(m_minerals, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = m_minerals->rowAt(at.y());
+        if (row >= 0) {
+            m_minerals->selectRow(row);
+        }
+        showContextMenu(m_minerals->viewport()->mapToGlobal(at));
+    });
+    m_saveAction->setObjectName(QStringLiteral("saveAction"));
+    m_saveAction->setShortcut(QKeySequence::Save);
+    addAction(m_saveAction);
+    connect(m_copyAction, &QAction::triggered, this, &SolutionWindow::copyClick);
+    connect(m_saveAction, &QAction::triggered, this, &SolutionWindow::saveClick);
+    connect(m_solubilityAction, &QAction::triggered, this, &SolutionWindow::solubilityClick);
+    connect(m_evaporationAction, &QAction::triggered, this, &SolutionWindow::evaporationClick);
+    connect(m_solubility, &QPushButton::clicked, this, &SolutionWindow::solubilityClick);
+    connect(m_evaporation, &QPushButton::clicked, this, &SolutionWindow::evaporationClick);
     connect(m_copy, &QPushButton::clicked, this, &SolutionWindow::copyClick);
     connect(m_use, &QPushButton::clicked, this, &SolutionWindow::useClick);
     resize(startSize);
@@ -177,8 +253,13 @@ void SolutionWindow::equationChanged() {
     m_ionicStrengthLabel->setText(fromUtf8(ionicStrengthLabel(chosen)));
     m_ions->setHorizontalHeaderLabels(texts(solutionIonColumns(chosen)));
     m_composition->setToolTip(fromUtf8(compositionHelp(chosen)));
+    // The other equations take A and B from the main window, which may be of any
+    // temperature: the box shows no number for them and says so.
     m_temperature->setEnabled(pitzer);
+    m_temperature->setText(pitzer ? m_pitzerTemperature : QString());
+    m_temperature->setPlaceholderText(pitzer ? QString() : fromUtf8(solutionTemperatureUnused));
     m_temperature->setToolTip(fromUtf8(solutionTemperatureHelp(m_separator())));
+    m_mineralsPane->setVisible(pitzer);
     m_form->setRowVisible(m_osmoticCoefficient, pitzer);
     m_form->setRowVisible(m_waterActivity, pitzer);
     const QString useNote = fromUtf8(useIonicStrengthNote(chosen));
@@ -188,9 +269,21 @@ void SolutionWindow::equationChanged() {
     compute();
 }
 
+SolutionInput SolutionWindow::input() const {
+    return {
+        m_composition->text().toStdString(),   equation(),    m_fields.paramA->text().toStdString(),
+        m_fields.paramB->text().toStdString(), m_separator(), m_pitzerTemperature.toStdString()};
+}
+
 void SolutionWindow::compute(FaultyTerm faultyTerm) {
+    m_solubilityWindow->refresh();
+    m_evaporationWindow->refresh();
     m_ions->setRowCount(0);
     m_salts->setRowCount(0);
+    m_minerals->setRowCount(0);
+    m_mineralNotes->clear();
+    m_solubility->setEnabled(false);
+    m_evaporation->setEnabled(false);
     m_ionicStrength->clear();
     m_osmoticCoefficient->clear();
     m_waterActivity->clear();
@@ -205,10 +298,7 @@ void SolutionWindow::compute(FaultyTerm faultyTerm) {
     }
     SolutionCells solution;
     try {
-        solution = solutionCells(
-            computeSolution({composition, equation(), m_fields.paramA->text().toStdString(),
-                             m_fields.paramB->text().toStdString(), m_separator(),
-                             m_temperature->text().toStdString()}));
+        solution = solutionCells(computeSolution(input()));
     } catch (const CompositionError& error) {
         m_faultyTerm = error.term();
         showError(errorReportText(error.what()), faultyTerm);
@@ -228,6 +318,7 @@ void SolutionWindow::compute(FaultyTerm faultyTerm) {
     for (std::size_t row = 0; row < solution.salts.size(); ++row) {
         fillRow(m_salts, static_cast<int>(row), solution.salts[row]);
     }
+    showMinerals(solution);
     QString notes = fromUtf8(solution.heading);
     for (const std::string& note : solution.notes) {
         notes += QStringLiteral("\n") + fromUtf8(note);
@@ -237,6 +328,101 @@ void SolutionWindow::compute(FaultyTerm faultyTerm) {
     m_text = fromUtf8(solutionText(solution, equation()));
     m_copy->setEnabled(true);
     m_use->setEnabled(true);
+}
+
+void SolutionWindow::showMinerals(const SolutionCells& solution) {
+    const std::string chosen = chosenMineral();
+    m_minerals->setRowCount(static_cast<int>(solution.minerals.size()));
+    for (std::size_t row = 0; row < solution.minerals.size(); ++row) {
+        fillRow(m_minerals, static_cast<int>(row), solution.minerals[row], 2);
+        if (static_cast<int>(row) < solution.supersaturatedMinerals) {
+            for (int column = 0; column < m_minerals->columnCount(); ++column) {
+                QTableWidgetItem* item = m_minerals->item(static_cast<int>(row), column);
+                item->setBackground(supersaturatedColor);
+                item->setToolTip(QStringLiteral("supersaturated"));
+            }
+        }
+        if (solution.minerals[row][0] == chosen) {
+            m_minerals->selectRow(static_cast<int>(row));
+        }
+    }
+    QString notes;
+    if (!solution.mostSupersaturated.empty()) {
+        notes =
+            QStringLiteral("Most supersaturated: %1").arg(fromUtf8(solution.mostSupersaturated));
+    }
+    for (const std::string& note : solution.mineralNotes) {
+        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) + fromUtf8(note);
+    }
+    m_mineralNotes->setText(notes);
+    m_mineralNotes->setVisible(!notes.isEmpty());
+    m_solubility->setEnabled(!solution.minerals.empty());
+    m_evaporation->setEnabled(!solution.minerals.empty());
+}
+
+std::string SolutionWindow::chosenMineral() const {
+    const QList<QTableWidgetItem*> chosen = m_minerals->selectedItems();
+    const int row = chosen.isEmpty() ? 0 : chosen.front()->row();
+    const QTableWidgetItem* name = m_minerals->item(row, 0);
+    return name == nullptr ? std::string() : name->text().toStdString();
+}
+
+void SolutionWindow::contextMenuEvent(QContextMenuEvent* event) {
+    showContextMenu(event->globalPos());
+}
+
+void SolutionWindow::showContextMenu(const QPoint& globalPosition) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("SolutionMenu"));
+    m_copyAction->setEnabled(m_copy->isEnabled());
+    m_saveAction->setEnabled(m_copy->isEnabled());
+    menu.addAction(m_copyAction);
+    menu.addAction(m_saveAction);
+    if (m_mineralsPane->isVisible()) {
+        m_solubilityAction->setEnabled(m_solubility->isEnabled());
+        m_evaporationAction->setEnabled(m_evaporation->isEnabled());
+        menu.addSeparator();
+        menu.addAction(m_solubilityAction);
+        menu.addAction(m_evaporationAction);
+    }
+    menu.exec(globalPosition);
+}
+
+void SolutionWindow::solubilityClick() {
+    m_solubilityMineral = chosenMineral();
+    m_solubilityWindow->showInFront(fromUtf8(solubilityCaption(m_solubilityMineral)));
+}
+
+void SolutionWindow::evaporationClick() {
+    m_evaporationWindow->showInFront(fromUtf8(evaporationCaption));
+}
+
+void SolutionWindow::saveClick() {
+    if (m_text.isEmpty()) {
+        return;
+    }
+    // Qt's own dialog, as File › Save uses.
+    QFileDialog dialog(this, QStringLiteral("Save"));
+    dialog.setObjectName(QStringLiteral("SaveSolutionDialog"));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(
+        {QStringLiteral("Tab-separated text (*.tsv *.txt)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("tsv"));
+    if (!m_lastSavePath.isEmpty()) {
+        dialog.selectFile(m_lastSavePath);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    m_lastSavePath = dialog.selectedFiles().constFirst();
+    const QByteArray bytes = m_text.toUtf8();
+    runCommand(this, [&] {
+        OutputFile file(m_lastSavePath.toStdString());
+        file.write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        file.commit();
+    });
 }
 
 void SolutionWindow::showError(const QString& message, FaultyTerm faultyTerm) {
@@ -261,8 +447,8 @@ void SolutionWindow::selectFaultyTerm() {
 void SolutionWindow::offerCompletion() {
     const QString text = m_composition->text();
     const qsizetype cursor = m_composition->cursorPosition();
-    const FormulaCompletion completion =
-        completeFormula(text.toStdString(), utf8Offset(text, cursor), m_separator());
+    const FormulaCompletion completion = completeFormula(
+        text.toStdString(), utf8Offset(text, cursor), m_separator(), formulaScope(equation()));
     if (completion.formulas.empty()) {
         m_completer->popup()->hide();
         return;
@@ -280,9 +466,10 @@ void SolutionWindow::offerCompletion() {
 void SolutionWindow::insertCompletion(const QString& formula) {
     const QString text = m_composition->text();
     const qsizetype cursor = m_composition->cursorPosition();
-    const qsizetype start = utf16Offset(
-        text.toUtf8(),
-        completeFormula(text.toStdString(), utf8Offset(text, cursor), m_separator()).wordStart);
+    const qsizetype start =
+        utf16Offset(text.toUtf8(), completeFormula(text.toStdString(), utf8Offset(text, cursor),
+                                                   m_separator(), formulaScope(equation()))
+                                       .wordStart);
     m_composition->setText(text.left(start) + formula + text.mid(cursor));
     m_composition->setCursorPosition(static_cast<int>(start + formula.size()));
 }

@@ -7,16 +7,21 @@
 // by Pitzer's equations in mol/kg at the window's temperature, with φ and a_w.
 // Every text that names the unit follows the chosen equation. Owned by the main
 // window like the plot window (ui/ownedwindow.h). "Use this ionic strength" puts the
-// ionic strength into Ionic_Strength as if typed.
+// ionic strength into Ionic_Strength as if typed. With Pitzer's equations a table of
+// minerals stands beside the ions and salts; it opens the solubility of the chosen
+// mineral in this solution and the evaporation table (ui/mineraltextwindow.h), which
+// follow the composition. Save… writes what Copy takes to a file.
 
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "calc/chem/solution.h"
+#include "calc/chem/solutiontext.h"
 #include "calc/number/errors.h"
 #include "ui/ownedwindow.h"
 
+class QAction;
 class QComboBox;
 class QCompleter;
 class QFormLayout;
@@ -24,8 +29,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QWidget;
 
 namespace ionetta::ui {
+
+class MineralTextWindow;
 
 class SolutionWindow : public OwnedWindow {
     Q_OBJECT
@@ -43,7 +51,18 @@ public:
     // Shows the window in front of the program's others, computed afresh.
     void showInFront();
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    SolutionInput input() const;
+    void showMinerals(const SolutionCells& solution);
+    void showContextMenu(const QPoint& globalPosition);
+    // The mineral whose row is chosen, else the first row's.
+    std::string chosenMineral() const;
+    void solubilityClick();
+    void evaporationClick();
+    void saveClick();
     ActivityEquation equation() const;
     void equationChanged();
     // What an error of the composition does to the composition box: a selection
@@ -72,6 +91,24 @@ private:
     QFormLayout* m_form;
     QTableWidget* m_ions;
     QTableWidget* m_salts;
+    QWidget* m_mineralsPane;
+    QLabel* m_mineralsLabel;
+    QTableWidget* m_minerals;
+    QLabel* m_mineralNotes;
+    QPushButton* m_solubility;
+    QPushButton* m_evaporation;
+    // The context menu's items, which the window's shortcuts also reach.
+    QAction* m_copyAction;
+    QAction* m_saveAction;
+    QAction* m_solubilityAction;
+    QAction* m_evaporationAction;
+    MineralTextWindow* m_solubilityWindow;
+    MineralTextWindow* m_evaporationWindow;
+    std::string m_solubilityMineral;  // the mineral the solubility window shows
+    // The temperature typed for Pitzer's equations, kept while the box says that the
+    // other equations take A and B instead.
+    QString m_pitzerTemperature;
+    QString m_lastSavePath;
     QLabel* m_notes;
     QLabel* m_useNote;
     QPushButton* m_copy;

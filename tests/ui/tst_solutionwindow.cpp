@@ -6,17 +6,25 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "tests/ui/programwindows.h"
@@ -40,8 +48,20 @@ private slots:
     void completesFormulas();
     void copyGivesTheTabSeparatedResult();
     void oneWindowEscapeCloses();
+    void temperatureBoxSaysWhatTheOtherEquationsUse();
+    void seawaterByPitzerShowsWhole();
+    void pitzerCompletesOnlyItsSalts();
+    void saveWritesWhatCopyTakes();
+    void mineralsTableMarksTheSupersaturated();
+    void mineralWindowsFollowTheComposition();
 
 private:
+    QWidget* openPitzerSolution(const QString& composition);
+    // Right-clicks the window at `at` (in `widget`) and chooses the item `text`.
+    void chooseFromContextMenu(QWidget* widget, QPoint at, const QString& text);
+    // Saves a grab of `window` where IONETTA_SCREENSHOTS names a folder, for a person
+    // to look at; the tests do not read it.
+    static void keepScreenshot(QWidget* window, const QString& name);
     TForm1& form() { return m_windows->form(); }
     QWidget* openSolution();
     template <typename Widget>
@@ -309,6 +329,7 @@ void SolutionWindowTest::pitzerShowsPhiAndWaterActivityAtTheTemperature() {
                  "# Pitzer equations (pitzer); 25 degrees Celsius, A-phi 0.39145; parameters of "
                  "pitzer.dat of PHREEQC (U.S. Geological Survey), Harvie-Moller-Weare form; "
                  "concentrations in mol/kg of water\n"
+                 "# composition: 3 NaCl 1 CaCl2\n"
                  "ionic strength\t6.00000000\n"
                  "osmotic coefficient\t1.3150\n"
                  "water activity\t0.8080\n"
@@ -365,6 +386,7 @@ void SolutionWindowTest::copyGivesTheTabSeparatedResult() {
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("# extended Debye-Huckel equation (edh); A 0.5092, B 0.3286; Ion sizes "
                             "of Kielland (1937), J. Am. Chem. Soc. 59, 1675\n"
+                            "# composition: 0.02 Na+ 0.02 Cl-\n"
                             "ionic strength\t0.02000000\n"
                             "ion\tz\tmol/L\tsize\tb\tgamma\tlog10 gamma\n"
                             "Na+\t1\t0.02\t4.0\t\t0.8695\t-0.0607\n"
@@ -378,6 +400,229 @@ void SolutionWindowTest::oneWindowEscapeCloses() {
     QVERIFY(!window->isVisible());
     QCOMPARE(openSolution(), window);
     QCOMPARE(form().findChildren<QWidget*>(QStringLiteral("SolutionWindow")).size(), 1);
+}
+
+QWidget* SolutionWindowTest::openPitzerSolution(const QString& composition) {
+    QWidget* window = openSolution();
+    auto* choice = child<QComboBox>(window, "equation");
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Pitzer (mol/kg)")));
+    typeComposition(window, composition);
+    return window;
+}
+
+void SolutionWindowTest::chooseFromContextMenu(QWidget* widget, QPoint at, const QString& text) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    bool chosen = false;
+    QTimer::singleShot(0, widget, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            qFatal("no context menu");
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text && action->isEnabled()) {
+                chosen = true;
+                // Chosen as a click would: once the menu has closed.
+                QTimer::singleShot(0, action, &QAction::trigger);
+            }
+        }
+        menu->close();
+    });
+    QApplication::sendEvent(widget, &event);
+    QVERIFY2(chosen, qPrintable(text));
+    QTest::qWait(0);
+}
+
+void SolutionWindowTest::keepScreenshot(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("IONETTA_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        window->grab().save(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
+    }
+}
+
+// With the Debye-Hueckel family the results use the main window's A and B, of
+// whatever temperature: the box shows no number then, and says so.
+void SolutionWindowTest::temperatureBoxSaysWhatTheOtherEquationsUse() {
+    QWidget* window = openSolution();
+    auto* temperature = child<QLineEdit>(window, "temperature");
+    QVERIFY(!temperature->isEnabled());
+    QCOMPARE(temperature->text(), QString());
+    QCOMPARE(temperature->placeholderText(), QStringLiteral("A and B from the main window"));
+    auto* choice = child<QComboBox>(window, "equation");
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Pitzer (mol/kg)")));
+    QCOMPARE(temperature->text(), QStringLiteral("25"));
+    temperature->setFocus(Qt::TabFocusReason);
+    temperature->selectAll();
+    QTest::keyClicks(temperature, QStringLiteral("5"));
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Davies equation")));
+    QCOMPARE(temperature->text(), QString());
+    typeComposition(window, QStringLiteral("0.01 NaCl"));
+    QVERIFY(child<QLabel>(window, "notes")->text().contains(QStringLiteral("A 0.5092, B 0.3286")));
+    // Back with Pitzer's equations, the temperature typed for them returns.
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Pitzer (mol/kg)")));
+    QCOMPARE(temperature->text(), QStringLiteral("5"));
+    QVERIFY(child<QLabel>(window, "notes")->text().contains(QStringLiteral("5 degrees Celsius")));
+}
+
+// Seawater (Millero's standard, by salts) by Pitzer's equations: its seven ions, six
+// salts and notes, the buttons and the minerals beside them, without the window
+// scrolling; the minerals may scroll within their table.
+void SolutionWindowTest::seawaterByPitzerShowsWhole() {
+    QWidget* window = openPitzerSolution(QStringLiteral(
+        "0.4860 NaCl 0.0547 MgCl2 0.0293 MgSO4 0.0107 CaSO4 0.0106 KCl 0.0024 NaHCO3"));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* ions = child<QTableWidget>(window, "ions");
+    auto* salts = child<QTableWidget>(window, "salts");
+    QCOMPARE(ions->rowCount(), 7);
+    QCOMPARE(salts->rowCount(), 6);
+    for (QTableWidget* table : {ions, salts}) {
+        QCOMPARE(table->verticalScrollBar()->maximum(), 0);
+    }
+    auto* minerals = child<QTableWidget>(window, "minerals");
+    QVERIFY(minerals->isVisible());
+    QCOMPARE(minerals->item(0, 0)->text(), QStringLiteral("Gypsum"));
+    const QRect inside = window->rect();
+    for (const char* name : {"notes", "copyButton", "useButton", "solubilityButton",
+                             "evaporationButton", "minerals"}) {
+        auto* widget = child<QWidget>(window, name);
+        const QRect at(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        QVERIFY2(inside.contains(at), name);
+    }
+    auto* notes = child<QLabel>(window, "notes");
+    QVERIFY(notes->height() >= notes->heightForWidth(notes->width()));
+    keepScreenshot(window, QStringLiteral("solution-seawater-pitzer"));
+}
+
+// Pitzer's equations know 16 ions: no nitrate is offered, and an unreadable formula
+// is answered with their salts.
+void SolutionWindowTest::pitzerCompletesOnlyItsSalts() {
+    QWidget* window = openPitzerSolution(QStringLiteral("0.01 Ca(NO"));
+    auto* completer = window->findChild<QCompleter*>();
+    QVERIFY(!completer->popup()->isVisible());
+    typeComposition(window, QStringLiteral("0.01 MgS"));
+    QVERIFY(completer->popup()->isVisible());
+    QCOMPARE(completer->currentCompletion(), QStringLiteral("MgSO4"));
+    QTest::keyClick(completer->popup(), Qt::Key_Escape);
+    typeComposition(window, QStringLiteral("0.01 NaNO"));
+    const QString notes = child<QLabel>(window, "notes")->text();
+    QVERIFY2(notes.contains(QStringLiteral("16 ions of the Pitzer equations")), qPrintable(notes));
+    QVERIFY2(!notes.contains(QStringLiteral("NaNO3")), qPrintable(notes));
+}
+
+void SolutionWindowTest::saveWritesWhatCopyTakes() {
+    QWidget* window = openPitzerSolution(QStringLiteral("1 NaCl"));
+    QTest::mouseClick(child<QPushButton>(window, "copyButton"), Qt::LeftButton);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.startsWith(QStringLiteral("# Pitzer equations")));
+    QTemporaryDir folder;
+    // The dialog opens from the menu's item, once the menu has closed.
+    std::function<void()> answerDialog = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            QTimer::singleShot(10, window, answerDialog);
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr) {
+            qFatal("%s", qPrintable(modal->objectName() + QLatin1Char(' ') +
+                                    modal->findChild<QLabel*>()->text()));
+        }
+        QCOMPARE(dialog->objectName(), QStringLiteral("SaveSolutionDialog"));
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(QStringLiteral("brine.tsv"));
+        static_cast<QDialog*>(dialog)->accept();
+        // An error box would wait for an answer: it names what failed.
+        QTimer::singleShot(100, window, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                qFatal(
+                    "%s",
+                    qPrintable(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text()));
+            }
+        });
+    };
+    QTimer::singleShot(10, window, answerDialog);
+    chooseFromContextMenu(window, QPoint(2, 2), QStringLiteral("&Save…"));
+    QFile saved(folder.filePath(QStringLiteral("brine.tsv")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()), copied);
+    // Nothing else is left beside it.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"brine.tsv"});
+}
+
+// 5 mol/kg NaCl with 1 mol/kg CaCl2 lies past halite's saturation (SI 0.1438 by
+// tests/calc/saturation_reference.py): its row is marked and it is named.
+void SolutionWindowTest::mineralsTableMarksTheSupersaturated() {
+    QWidget* window = openPitzerSolution(QStringLiteral("5 NaCl 1 CaCl2"));
+    auto* minerals = child<QTableWidget>(window, "minerals");
+    QCOMPARE(minerals->horizontalHeaderItem(2)->text(), QStringLiteral("SI"));
+    QCOMPARE(cell(minerals, 0, 0), QStringLiteral("Halite"));
+    QCOMPARE(cell(minerals, 0, 2), QStringLiteral("0.1438"));
+    QCOMPARE(child<QLabel>(window, "mineralNotes")->text(),
+             QStringLiteral("Most supersaturated: Halite"));
+    QVERIFY(child<QLabel>(window, "notes")
+                ->text()
+                .contains(QStringLiteral("supersaturated with Halite (SI 0.1438)")));
+    // With sulfate, thenardite lies above 0 and halite and mirabilite below: only the
+    // first row is marked.
+    typeComposition(window, QStringLiteral("5 NaCl 1 Na2SO4"));
+    QCOMPARE(minerals->rowCount(), 3);
+    const QBrush marked = minerals->item(0, 0)->background();
+    for (int row = 0; row < minerals->rowCount(); ++row) {
+        const bool above = !cell(minerals, row, 2).startsWith(QLatin1Char('-'));
+        QCOMPARE(above, row == 0);
+        QCOMPARE(minerals->item(row, 4)->background() == marked, above);
+    }
+    // The other equations show no minerals.
+    auto* choice = child<QComboBox>(window, "equation");
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Davies equation")));
+    QVERIFY(!minerals->isVisible());
+    QVERIFY(!child<QPushButton>(window, "solubilityButton")->isVisible());
+}
+
+// Halite dissolves to 6.12911374 mol/kg in water by the parameter set (6.15 measured):
+// in 2 mol/kg NaCl 4.12911374 more; the windows follow the composition as it is typed.
+void SolutionWindowTest::mineralWindowsFollowTheComposition() {
+    QWidget* window = openPitzerSolution(QStringLiteral("2 NaCl"));
+    auto* minerals = child<QTableWidget>(window, "minerals");
+    QCOMPARE(cell(minerals, 0, 0), QStringLiteral("Halite"));
+    const QRect row = minerals->visualItemRect(minerals->item(0, 0));
+    chooseFromContextMenu(minerals->viewport(), row.center(),
+                          QStringLiteral("Solubility in this solution…"));
+    auto* solubility = window->findChild<QWidget*>(QStringLiteral("SolubilityWindow"));
+    QVERIFY(solubility != nullptr && solubility->isVisible());
+    QCOMPARE(solubility->windowTitle(), QStringLiteral("Solubility of Halite in this solution"));
+    auto* text = child<QPlainTextEdit>(solubility, "text");
+    QVERIFY2(
+        text->toPlainText().startsWith(QStringLiteral("mineral\tHalite\ndissolved\t4.12911374\n")),
+        qPrintable(text->toPlainText()));
+    QTest::mouseClick(child<QPushButton>(solubility, "copyButton"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text->toPlainText());
+    keepScreenshot(solubility, QStringLiteral("solubility-halite"));
+
+    typeComposition(window, QStringLiteral("1 NaCl"));
+    QVERIFY(
+        text->toPlainText().startsWith(QStringLiteral("mineral\tHalite\ndissolved\t5.12911374\n")));
+    // A composition the solution cannot read takes the text's place with its error.
+    typeComposition(window, QStringLiteral("1 NaCk"));
+    QVERIFY(text->toPlainText().isEmpty());
+    QVERIFY(child<QLabel>(solubility, "error")->isVisible());
+    QVERIFY(!child<QPushButton>(solubility, "copyButton")->isEnabled());
+
+    // Seawater concentrates to gypsum's saturation at F = 2.8919 and halite's at 9.8217
+    // (tests/calc/saturation_test.cpp).
+    typeComposition(
+        window, QStringLiteral(
+                    "0.4860 NaCl 0.0547 MgCl2 0.0293 MgSO4 0.0107 CaSO4 0.0106 KCl 0.0024 NaHCO3"));
+    QTest::mouseClick(child<QPushButton>(window, "evaporationButton"), Qt::LeftButton);
+    auto* evaporation = window->findChild<QWidget*>(QStringLiteral("EvaporationWindow"));
+    QVERIFY(evaporation != nullptr && evaporation->isVisible());
+    QCOMPARE(evaporation->windowTitle(), QStringLiteral("Evaporation of this solution"));
+    const QString table = child<QPlainTextEdit>(evaporation, "text")->toPlainText();
+    QVERIFY2(table.contains(QStringLiteral("\nGypsum\tCaSO4:2H2O\t2.8919\t")), qPrintable(table));
+    QVERIFY2(table.contains(QStringLiteral("\nHalite\tNaCl\t9.8217\t")), qPrintable(table));
+    QVERIFY(table.indexOf(QStringLiteral("Gypsum")) < table.indexOf(QStringLiteral("Halite")));
+    keepScreenshot(evaporation, QStringLiteral("evaporation-seawater"));
+    QTest::keyClick(evaporation, Qt::Key_Escape);
+    QVERIFY(!evaporation->isVisible());
 }
 
 QTEST_MAIN(SolutionWindowTest)

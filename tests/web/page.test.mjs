@@ -749,24 +749,13 @@ for (const engine of engines) {
       await page.press("Escape");
     });
 
-    test("References opens at its top, and shown again keeps where it was scrolled to", async () => {
+    // Its ten designed lines fit its window; that a text window shown again keeps its
+    // scroll place is tested with the data sources' window, which scrolls.
+    test("References opens at its top", async () => {
       await page.reload();
       await page.click("#References1");
       await page.waitForSelector("#Form3[open]");
-      const scrolled = () => page.evaluate(() => document.querySelector("#Form3-Memo1").scrollTop);
-      assert.equal(await scrolled(), 0);
-      await page.wheel("#Form3-Memo1", 120);
-      // Where the wheel's scrolling, smooth in some engines, comes to rest.
-      let at = 0;
-      for (let before = -1; at === 0 || at !== before; ) {
-        await new Promise((resolve) => setTimeout(resolve, 200));
-        [before, at] = [at, await scrolled()];
-      }
-      await page.press("Escape");
-      await page.waitFor(() => !document.querySelector("#Form3").open);
-      await page.click("#References1");
-      await page.waitForSelector("#Form3[open]");
-      assert.equal(await scrolled(), at);
+      assert.equal(await page.evaluate(() => document.querySelector("#Form3-Memo1").scrollTop), 0);
       await page.press("Escape");
     });
 
