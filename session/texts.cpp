@@ -154,8 +154,44 @@ std::vector<EquationTexts> equations() {
     return list;
 }
 
-FormulaCompletion formulasFor(const std::string& beforeCursor, const std::string& separator) {
-    return completeFormula(beforeCursor, beforeCursor.size(), separator.front());
+namespace {
+
+ActivityEquation equationNamed(const std::string& name) {
+    const EquationInfo* found = findEquation(name);
+    return found ? found->equation : ActivityEquation::extendedDebyeHuckel;
+}
+
+SolutionInput pitzerInput(const std::string& composition, const std::string& temperature,
+                          const std::string& separator) {
+    return {composition, ActivityEquation::pitzer, "", "", separator.front(), temperature};
+}
+
+}  // namespace
+
+FormulaCompletion formulasFor(const std::string& beforeCursor, const std::string& equationName,
+                              const std::string& separator) {
+    return completeFormula(beforeCursor, beforeCursor.size(), separator.front(),
+                           formulaScope(equationNamed(equationName)));
+}
+
+MineralText solubilityInSolution(const std::string& composition, const std::string& temperature,
+                                 const std::string& mineral, const std::string& separator) {
+    MineralText result{solubilityCaption(mineral), {}, {}};
+    result.error = runCommand([&] {
+                       result.text = ionetta::solubilityInSolution(
+                           pitzerInput(composition, temperature, separator), mineral);
+                   }).error;
+    return result;
+}
+
+MineralText evaporationOfSolution(const std::string& composition, const std::string& temperature,
+                                  const std::string& separator) {
+    MineralText result{std::string(evaporationCaption), {}, {}};
+    result.error = runCommand([&] {
+                       result.text = ionetta::evaporationOfSolution(
+                           pitzerInput(composition, temperature, separator));
+                   }).error;
+    return result;
 }
 
 SolutionTexts solutionTexts(const std::string& separator) {
@@ -166,7 +202,13 @@ SolutionTexts solutionTexts(const std::string& separator) {
             solutionTemperatureHelp(separator.front()),
             SolutionInput().temperature,
             std::string(osmoticCoefficientLabel),
-            std::string(waterActivityLabel)};
+            std::string(waterActivityLabel),
+            std::string(solutionTemperatureUnused),
+            std::string(mineralsCaption),
+            {solutionMineralColumns.begin(), solutionMineralColumns.end()},
+            std::string(solubilityItem),
+            std::string(evaporationItem),
+            std::string(evaporationCaption)};
 }
 
 }  // namespace ionetta::session

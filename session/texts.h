@@ -105,6 +105,23 @@ struct SolutionTexts {
     std::string startTemperature;
     std::string osmoticCoefficientLabel;
     std::string waterActivityLabel;
+    // What the temperature box says with the equations that take A and B instead.
+    std::string temperatureUnused;
+    // Pitzer's equations: the minerals table's caption and columns, and what opens
+    // the windows it leads to.
+    std::string mineralsCaption;
+    std::vector<std::string> mineralColumns;
+    std::string solubilityItem;
+    std::string evaporationItem;
+    std::string evaporationCaption;
+};
+
+// A window the minerals table opens: its caption and the text the command line
+// prints, or the error that takes its place.
+struct MineralText {
+    std::string caption;
+    std::string text;
+    std::string error;
 };
 
 // The About and References windows' lines.
@@ -145,7 +162,15 @@ SolutionResult solution(const std::string& composition, const std::string& equat
 std::vector<EquationTexts> equations();
 // The formulas the composition box offers for the word that ends the text before
 // the cursor, and where that word starts (in bytes of UTF-8).
-FormulaCompletion formulasFor(const std::string& beforeCursor, const std::string& separator);
+// Those of the equation named, as it can compute them.
+FormulaCompletion formulasFor(const std::string& beforeCursor, const std::string& equationName,
+                              const std::string& separator);
+// The solubility of `mineral` in the composition, and the composition's evaporation
+// table, at the temperature by Pitzer's equations.
+MineralText solubilityInSolution(const std::string& composition, const std::string& temperature,
+                                 const std::string& mineral, const std::string& separator);
+MineralText evaporationOfSolution(const std::string& composition, const std::string& temperature,
+                                  const std::string& separator);
 SolutionTexts solutionTexts(const std::string& separator);
 
 }  // namespace ionetta::session

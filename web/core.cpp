@@ -68,7 +68,17 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("temperatureHelp", &SolutionTexts::temperatureHelp)
         .field("startTemperature", &SolutionTexts::startTemperature)
         .field("osmoticCoefficientLabel", &SolutionTexts::osmoticCoefficientLabel)
-        .field("waterActivityLabel", &SolutionTexts::waterActivityLabel);
+        .field("waterActivityLabel", &SolutionTexts::waterActivityLabel)
+        .field("temperatureUnused", &SolutionTexts::temperatureUnused)
+        .field("mineralsCaption", &SolutionTexts::mineralsCaption)
+        .field("mineralColumns", &SolutionTexts::mineralColumns)
+        .field("solubilityItem", &SolutionTexts::solubilityItem)
+        .field("evaporationItem", &SolutionTexts::evaporationItem)
+        .field("evaporationCaption", &SolutionTexts::evaporationCaption);
+    value_object<MineralText>("MineralText")
+        .field("caption", &MineralText::caption)
+        .field("text", &MineralText::text)
+        .field("error", &MineralText::error);
     register_vector<EquationTexts>("EquationTextsVector");
     value_object<EquationTexts>("EquationTexts")
         .field("name", &EquationTexts::name)
@@ -136,7 +146,12 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("waterActivity", &SolutionCells::waterActivity)
         .field("ions", &SolutionCells::ions)
         .field("salts", &SolutionCells::salts)
-        .field("notes", &SolutionCells::notes);
+        .field("notes", &SolutionCells::notes)
+        .field("composition", &SolutionCells::composition)
+        .field("minerals", &SolutionCells::minerals)
+        .field("supersaturatedMinerals", &SolutionCells::supersaturatedMinerals)
+        .field("mostSupersaturated", &SolutionCells::mostSupersaturated)
+        .field("mineralNotes", &SolutionCells::mineralNotes);
     value_object<SolutionResult>("SolutionResult")
         .field("solution", &SolutionResult::solution)
         .field("text", &SolutionResult::text)
@@ -181,6 +196,8 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     function("equations", &equations);
     function("formulasFor", &formulasFor);
     function("solutionTexts", &solutionTexts);
+    function("solubilityInSolution", &solubilityInSolution);
+    function("evaporationOfSolution", &evaporationOfSolution);
     function("waterTexts", &waterTexts);
     function("waterTextsAt", &waterTextsAt);
     function("pageTexts", &pageTexts);

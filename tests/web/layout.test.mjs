@@ -138,13 +138,27 @@ async function lookAtWindows(page, looker) {
   await page.waitFor(() => document.querySelector("#equation").selectedOptions[0].text.startsWith("Pitzer"));
   await page.waitFor(() => document.querySelector("#osmoticCoefficient").value !== "" && document.querySelectorAll("#salts tbody tr").length === 6);
   await looker.look("Solution window, seawater by Pitzer", "#SolutionWindow");
-  // It opens big enough for seawater: neither table needs to scroll.
+  // It opens big enough for seawater: neither the ions' nor the salts' table needs to
+  // scroll; the minerals may, within their table.
   const scrolling = await page.evaluate(() =>
     [...document.querySelectorAll("#SolutionWindow .solution-table-view")]
-      .filter((view) => view.scrollHeight > view.clientHeight + 1)
+      .filter((view) => view.firstElementChild.id !== "minerals" && view.scrollHeight > view.clientHeight + 1)
       .map((view) => `the table ${view.firstElementChild.id} scrolls: ${view.scrollHeight} in ${view.clientHeight}`),
   );
   looker.faults.push(...scrolling.map((fault) => `Solution window, seawater by Pitzer: ${fault}`));
+  // The minerals table's menu, and the two windows it opens.
+  await page.click("#minerals tbody tr:nth-child(2) td", { button: "right" });
+  await looker.look("Solution window's menu", "#SolutionMenu", { place: false });
+  await page.click("#solubilityItem");
+  await page.waitFor(() => document.querySelector("#SolubilityWindow .mineral-text-view")?.textContent.startsWith("mineral\tAnhydrite"));
+  await looker.look("solubility of anhydrite in seawater", "#SolubilityWindow");
+  await page.press("Escape");
+  await page.waitFor(() => !document.querySelector("#SolubilityWindow").open);
+  await page.click("#evaporationButton");
+  await page.waitFor(() => document.querySelector("#EvaporationWindow .mineral-text-view")?.textContent.includes("Halite"));
+  await looker.look("evaporation of seawater", "#EvaporationWindow");
+  await page.press("Escape");
+  await page.waitFor(() => !document.querySelector("#EvaporationWindow").open);
   await page.click("#SolutionWindow .close");
 
   await page.click("#StringGrid1 .grid-cell.current", { button: "right" });

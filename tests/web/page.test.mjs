@@ -341,6 +341,112 @@ for (const engine of engines) {
       await page.waitFor(() => !document.querySelector("#PlotWindow").open);
     });
 
+    test("the Solution window by Pitzer: minerals beside the ions, the solubility and evaporation windows give ionetta-cli's texts as the composition changes, Save… downloads what Copy takes", async () => {
+      await page.reload();
+      await page.click("#Ionic_Strength", { button: "right" });
+      await page.waitForSelector("#fromSolution");
+      await page.click("#fromSolution");
+      await page.waitForSelector("#SolutionWindow[open]");
+      // With the Debye-Hueckel family the box shows no temperature and says why.
+      const temperatureBox = () =>
+        page.evaluate(() => {
+          const box = document.querySelector("#temperature");
+          return { value: box.value, placeholder: box.placeholder, disabled: box.disabled };
+        });
+      assert.deepEqual(await temperatureBox(), { value: "", placeholder: "A and B from the main window", disabled: true });
+      assert.equal(await page.evaluate(() => document.querySelector("#mineralsPane").hidden), true);
+      await page.typeInto("composition", "5 NaCl 1 CaCl2");
+      await page.press("Tab");
+      await page.type("P");
+      await page.waitFor(() => document.querySelectorAll("#minerals tbody tr").length > 0);
+      assert.deepEqual(await temperatureBox(), { value: "25", placeholder: "", disabled: false });
+      // Halite above saturation: its row marked, its name in the notes.
+      const mineralRows = () =>
+        page.evaluate(() =>
+          [...document.querySelectorAll("#minerals tbody tr")].map((row) => ({
+            cells: [...row.cells].map((cell) => cell.textContent).join("\t"),
+            marked: row.classList.contains("supersaturated"),
+          })),
+        );
+      const cliMinerals = (terms) => {
+        const lines = execFileSync(cli, ["saturation", ...terms], { encoding: "utf8" }).trimEnd().split("\n");
+        return lines.slice(lines.indexOf("mineral\tformula\tSI\tlog10 IAP\tlog10 K") + 1);
+      };
+      const brine = await mineralRows();
+      assert.deepEqual(
+        brine.map(({ cells }) => cells),
+        cliMinerals(["5", "NaCl", "1", "CaCl2"]),
+      );
+      assert.deepEqual(
+        brine.map(({ marked }) => marked),
+        brine.map(({ cells }) => Number(cells.split("\t")[2]) > 0),
+      );
+      assert.equal(await page.text("#mineralNotes"), "Most supersaturated: Halite");
+      assert.match(await page.text("#notes"), /supersaturated with Halite \(SI 0\.1438\)/);
+
+      // The solubility of the mineral chosen by a right click, as ionetta-cli gives it.
+      await page.typeInto("composition", "2 NaCl 0.1 Na2SO4");
+      await page.waitFor(() => document.querySelector("#minerals tbody tr:nth-child(2)")?.cells[0].textContent === "Halite");
+      await page.click("#minerals tbody tr:nth-child(2) td", { button: "right" });
+      await page.waitForSelector("#SolutionMenu");
+      await page.click("#solubilityItem");
+      await page.waitForSelector("#SolubilityWindow[open]");
+      const windowText = (id) => page.evaluate((css) => document.querySelector(css).textContent, `#${id} .mineral-text-view`);
+      const cliText = (...words) => execFileSync(cli, words, { encoding: "utf8" });
+      let expected = cliText("solubility", "Halite", "2", "NaCl", "0.1", "Na2SO4");
+      await page.waitFor((css, text) => document.querySelector(css).textContent === text, ["#SolubilityWindow .mineral-text-view", expected]);
+      assert.equal(await page.text("#SolubilityWindow .caption span"), "Solubility of Halite in this solution");
+      clearClipboard();
+      await page.click("#SolubilityWindow .copyButton");
+      assert.equal(await copiedText(page), expected);
+      // It follows the composition as it is typed.
+      await page.click("#composition");
+      await page.typeInto("composition", "1 NaCl 0.1 Na2SO4");
+      expected = cliText("solubility", "Halite", "1", "NaCl", "0.1", "Na2SO4");
+      await page.waitFor((css, text) => document.querySelector(css).textContent === text, ["#SolubilityWindow .mineral-text-view", expected]);
+      assert.equal(await windowText("SolubilityWindow"), expected);
+
+      // The evaporation table, from its button.
+      await page.click("#evaporationButton");
+      await page.waitForSelector("#EvaporationWindow[open]");
+      expected = cliText("evaporation", "1", "NaCl", "0.1", "Na2SO4");
+      await page.waitFor((css, text) => document.querySelector(css).textContent === text, ["#EvaporationWindow .mineral-text-view", expected]);
+      assert.equal(await page.text("#EvaporationWindow .caption span"), "Evaporation of this solution");
+      await page.press("Escape");
+      await page.waitFor(() => !document.querySelector("#EvaporationWindow").open);
+      await page.click("#SolubilityWindow .close");
+
+      // Save… downloads what Copy takes: ionetta-cli's solution.
+      browser.clearDownloads();
+      await page.click("#notes", { button: "right" });
+      await page.waitForSelector("#solutionSaveItem");
+      await page.click("#solutionSaveItem");
+      const saved = await browser.downloaded("solution.tsv", page);
+      assert.equal(saved.toString("utf8"), cliText("--model", "pitzer", "solution", "1", "NaCl", "0.1", "Na2SO4"));
+
+      // Pitzer's equations offer only the salts of their 16 ions: no nitrate.
+      await page.typeInto("composition", "0.01 MgS");
+      await page.waitFor(() => document.querySelectorAll("#compositionFormulas option").length > 0);
+      const offered = await page.evaluate(() => [...document.querySelectorAll("#compositionFormulas option")].map((option) => option.label));
+      assert.ok(offered.includes("MgSO4"), JSON.stringify(offered));
+      await page.typeInto("composition", "0.01 NaN");
+      await page.waitFor(() => document.querySelectorAll("#compositionFormulas option").length === 0);
+      await page.typeInto("composition", "0.01 NaNO3");
+      await page.waitFor(() => document.querySelector("#notes").classList.contains("error"));
+      assert.match(await page.text("#notes"), /NO3- \(nitrate\)/);
+
+      // Another equation: no minerals, and the Pitzer temperature kept for their return.
+      await page.typeInto("temperature", "40");
+      await page.click('label[for="equation"]');
+      await page.press("Home");
+      await page.waitFor(() => document.querySelector("#mineralsPane").hidden);
+      assert.deepEqual(await temperatureBox(), { value: "", placeholder: "A and B from the main window", disabled: true });
+      await page.press("End");
+      await page.waitFor(() => !document.querySelector("#mineralsPane").hidden);
+      assert.equal((await temperatureBox()).value, "40");
+      await page.click("#SolutionWindow .close");
+    });
+
     test("the plot's Save Image… downloads a PNG and Copy Image puts one on the clipboard, or says why not", async () => {
       browser.clearDownloads();
       await openGridMenu(page);
@@ -618,7 +724,11 @@ for (const engine of engines) {
           phi: value("osmotic coefficient"),
           waterActivity: value("water activity"),
           ions: lines.slice(header + 1, lines.indexOf("salt\tmean gamma")),
-          notes: lines.filter((line) => line.startsWith("# ")).map((line) => line.slice(2)).join("\n"),
+          // The window's notes; its composition stands in its own box.
+          notes: lines
+            .filter((line) => line.startsWith("# ") && !line.startsWith("# composition: "))
+            .map((line) => line.slice(2))
+            .join("\n"),
         };
       };
       await page.waitFor(() => document.querySelector("#osmoticCoefficient").value !== "");

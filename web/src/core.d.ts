@@ -59,6 +59,12 @@ interface CoreSolutionTexts {
   startTemperature: string;
   osmoticCoefficientLabel: string;
   waterActivityLabel: string;
+  temperatureUnused: string; // what the box says with the equations that take A and B
+  mineralsCaption: string;
+  mineralColumns: CoreVector<string>;
+  solubilityItem: string; // the minerals table's menu items and buttons
+  evaporationItem: string;
+  evaporationCaption: string;
 }
 
 // An equation the Solution window offers, with every text that names its unit.
@@ -145,6 +151,20 @@ interface CoreSolutionCells {
   ions: CoreVector<CoreVector<string>>; // rows of cells in the order of the ion columns
   salts: CoreVector<CoreVector<string>>;
   notes: CoreVector<string>;
+  composition: string; // as typed
+  // Pitzer's equations: the minerals, highest SI first, the first
+  // supersaturatedMinerals of them above 0; the most supersaturated's name or "".
+  minerals: CoreVector<CoreVector<string>>;
+  supersaturatedMinerals: number;
+  mostSupersaturated: string;
+  mineralNotes: CoreVector<string>;
+}
+
+// A window the minerals table opens: the text the command line prints, or the error.
+interface CoreMineralText {
+  caption: string;
+  text: string;
+  error: string;
 }
 
 interface CoreSolutionResult {
@@ -204,7 +224,9 @@ interface CoreModule {
     separator: string,
   ): CoreSolutionResult;
   equations(): CoreVector<CoreEquationTexts>;
-  formulasFor(beforeCursor: string, separator: string): CoreFormulaCompletion;
+  formulasFor(beforeCursor: string, equation: string, separator: string): CoreFormulaCompletion;
+  solubilityInSolution(composition: string, temperature: string, mineral: string, separator: string): CoreMineralText;
+  evaporationOfSolution(composition: string, temperature: string, separator: string): CoreMineralText;
   solutionTexts(separator: string): CoreSolutionTexts;
   waterTexts(celsius: number, separator: string): CoreWaterTexts;
   waterTextsAt(temperature: string, separator: string): CoreWaterTexts;

@@ -82,6 +82,12 @@ class Page {
     startTemperature: "",
     osmoticCoefficientLabel: "",
     waterActivityLabel: "",
+    temperatureUnused: "",
+    mineralsCaption: "",
+    mineralColumns: [],
+    solubilityItem: "",
+    evaporationItem: "",
+    evaporationCaption: "",
   };
   private about: TextWindow | null = null;
   private references: TextWindow | null = null;
@@ -402,14 +408,17 @@ class Page {
   private showSolution(): void {
     this.solutionWindow ??= new SolutionWindow({
       equations: this.equations,
-      formulasFor: (word, answer) =>
-        this.request({ kind: "formulas", word }, (reply) => answer(reply.formulas)),
+      formulasFor: (word, equation, answer) =>
+        this.request({ kind: "formulas", word, equation }, (reply) => answer(reply.formulas)),
       texts: this.solutionTexts,
       compute: (composition, equation, temperature, answer) =>
         this.request({ kind: "solution", composition, equation, temperature, texts: this.texts() }, (reply) =>
           answer(reply.result),
         ),
+      mineralText: (which, composition, temperature, mineral, answer) =>
+        this.request({ kind: "mineralText", which, composition, temperature, mineral }, (reply) => answer(reply.result)),
       copy: (text) => this.copySolution(text),
+      save: (text) => download(new Blob([text], { type: "text/tab-separated-values" }), "solution.tsv"),
       useIonicStrength: (text) => setAsTyped(byId("Ionic_Strength", HTMLInputElement), text),
     });
     this.solutionWindow.showInFront();

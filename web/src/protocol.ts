@@ -20,6 +20,12 @@ export interface SolutionResult {
   ions: string[][]; // under the equation's ionColumns
   salts: string[][]; // under saltColumns
   notes: string[];
+  // Pitzer's equations: the minerals under mineralColumns, the first
+  // supersaturatedMinerals above 0, the most supersaturated's name ("" for none).
+  minerals: string[][];
+  supersaturatedMinerals: number;
+  mostSupersaturated: string;
+  mineralNotes: string[];
   text: string; // what Copy copies
   prompt: string; // in place of the notes while the composition holds no term
   error: string;
@@ -36,6 +42,9 @@ export interface FormulaCompletion {
 }
 
 export type SolutionTexts = Listed<CoreSolutionTexts>;
+// A window the minerals table opens: its caption, and the text or the error.
+export type MineralText = CoreMineralText;
+export type MineralWindowKind = "solubility" | "evaporation";
 export type EquationTexts = Listed<CoreEquationTexts>;
 export type PageTexts = CorePageTexts;
 // The window of the data files' sources and their notices.
@@ -77,7 +86,14 @@ export type Request =
   | { kind: "plotAvailable" }
   | { kind: "solution"; composition: string; equation: string; temperature: string; texts: Texts }
   // word: the composition up to the cursor, whose last word the core finds.
-  | { kind: "formulas"; word: string };
+  | { kind: "formulas"; word: string; equation: string }
+  | {
+      kind: "mineralText";
+      which: MineralWindowKind;
+      composition: string;
+      temperature: string;
+      mineral: string; // the solubility's; "" for the evaporation table
+    };
 
 export type Reply =
   | {
@@ -114,6 +130,7 @@ export type Reply =
   | { kind: "plotAvailable"; available: boolean }
   | { kind: "solution"; result: SolutionResult }
   | { kind: "formulas"; formulas: FormulaCompletion }
+  | { kind: "mineralText"; result: MineralText }
   // A request that failed outside the core's commands, with the error box's text.
   | { kind: "failed"; request: Request["kind"]; error: string };
 
@@ -130,6 +147,7 @@ const answers = {
   plotAvailable: "plotAvailable",
   solution: "solution",
   formulas: "formulas",
+  mineralText: "mineralText",
 } as const satisfies Record<Exclude<Request["kind"], "cancel">, Reply["kind"]>;
 
 export type AnsweredRequest = Exclude<Request, { kind: "cancel" }>;

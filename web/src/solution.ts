@@ -4,18 +4,39 @@
 // (calc/chem/solution) as the user types, with the main window's A and B, or by Pitzer's
 // equations in mol/kg at the window's temperature, with φ and a_w. Every text that
 // names the unit follows the chosen equation, as the core forms it. "Use this ionic
-// strength" puts the ionic strength into Ionic_Strength as if typed.
+// strength" puts the ionic strength into Ionic_Strength as if typed. With Pitzer's
+// equations a table of minerals stands beside the ions and salts; it opens the
+// solubility of the chosen mineral in this solution and the evaporation table
+// (web/src/mineralwindow), which follow the composition. Save… downloads what Copy takes.
 
-import type { EquationTexts, FormulaCompletion, SolutionResult, SolutionTexts } from "./protocol";
+import { PopupMenu, type MenuItem } from "./menu";
+import { MineralTextWindow } from "./mineralwindow";
+import type {
+  EquationTexts,
+  FormulaCompletion,
+  MineralText,
+  MineralWindowKind,
+  SolutionResult,
+  SolutionTexts,
+} from "./protocol";
 import { FloatingWindow } from "./textwindow";
 
 export interface SolutionHost {
   equations: EquationTexts[];
   // The core's formulas that complete the word that ends the text before the cursor.
-  formulasFor(beforeCursor: string, answer: (completion: FormulaCompletion) => void): void;
+  formulasFor(beforeCursor: string, equation: string, answer: (completion: FormulaCompletion) => void): void;
   texts: SolutionTexts;
   compute(composition: string, equation: string, temperature: string, answer: (result: SolutionResult) => void): void;
+  // A window the minerals table opens, for the composition at the temperature.
+  mineralText(
+    which: MineralWindowKind,
+    composition: string,
+    temperature: string,
+    mineral: string,
+    answer: (result: MineralText) => void,
+  ): void;
   copy(text: string): void;
+  save(text: string): void;
   useIonicStrength(text: string): void;
 }
 
@@ -30,6 +51,18 @@ export class SolutionWindow extends FloatingWindow {
   private readonly ions: HTMLTableSectionElement;
   private readonly ionHeaders: HTMLTableCellElement[];
   private readonly salts: HTMLTableSectionElement;
+  private readonly mineralsPane: HTMLElement;
+  private readonly minerals: HTMLTableSectionElement;
+  private readonly mineralNotes: HTMLElement;
+  private readonly solubilityButton: HTMLButtonElement;
+  private readonly evaporationButton: HTMLButtonElement;
+  private readonly solubilityWindow: MineralTextWindow;
+  private readonly evaporationWindow: MineralTextWindow;
+  private chosenMineral = ""; // the row chosen in the minerals table
+  private solubilityMineral = ""; // the mineral the solubility window shows
+  // The temperature typed for Pitzer's equations, kept while the box says that the
+  // other equations take A and B instead.
+  private pitzerTemperature: string;
   private readonly notes: HTMLElement;
   private readonly useNote: HTMLElement;
   private readonly copyButton: HTMLButtonElement;
@@ -41,7 +74,9 @@ export class SolutionWindow extends FloatingWindow {
   private formulasAsked = 0;
 
   constructor(private readonly host: SolutionHost) {
-    super("SolutionWindow", "Solution", 520, 530);
+    // Seawater by Pitzer's equations shows whole: seven ions, six salts, the notes and
+    // the buttons, the minerals beside them scrolling within their table.
+    super("SolutionWindow", "Solution", 1000, 620);
     this.client.classList.add("solution");
     const form = document.createElement("div");
     form.className = "solution-form";
@@ -60,7 +95,8 @@ export class SolutionWindow extends FloatingWindow {
       this.equation.add(new Option(choice, name));
     }
     this.temperature = this.addRow(form, host.texts.temperatureLabel, document.createElement("input"), "temperature");
-    this.temperature.value = host.texts.startTemperature;
+    this.pitzerTemperature = host.texts.startTemperature;
+    this.temperature.value = this.pitzerTemperature;
     this.temperature.title = host.texts.temperatureHelp;
     this.ionicStrength = this.addRow(form, "", document.createElement("input"), "ionicStrength");
     this.ionicStrength.readOnly = true;
@@ -69,9 +105,49 @@ export class SolutionWindow extends FloatingWindow {
     this.osmoticCoefficient.readOnly = true;
     this.waterActivity = this.addRow(form, host.texts.waterActivityLabel, document.createElement("input"), "waterActivity");
     this.waterActivity.readOnly = true;
-    this.ions = this.addTable("ions", host.equations[0]?.ionColumns ?? []);
+    const tables = document.createElement("div");
+    tables.className = "solution-tables";
+    const ionsAndSalts = document.createElement("div");
+    ionsAndSalts.className = "solution-column";
+    this.mineralsPane = document.createElement("div");
+    this.mineralsPane.className = "solution-column";
+    this.mineralsPane.id = "mineralsPane";
+    tables.append(ionsAndSalts, this.mineralsPane);
+    this.client.append(tables);
+    this.ions = this.addTable(ionsAndSalts, "ions", host.equations[0]?.ionColumns ?? []);
     this.ionHeaders = Array.from(this.ions.parentElement?.querySelectorAll("th") ?? []);
-    this.salts = this.addTable("salts", host.texts.saltColumns);
+    this.salts = this.addTable(ionsAndSalts, "salts", host.texts.saltColumns);
+    const mineralsCaption = document.createElement("div");
+    mineralsCaption.textContent = host.texts.mineralsCaption;
+    mineralsCaption.id = "mineralsCaption";
+    this.mineralsPane.append(mineralsCaption);
+    this.minerals = this.addTable(this.mineralsPane, "minerals", host.texts.mineralColumns);
+    this.minerals.parentElement?.setAttribute("aria-labelledby", mineralsCaption.id);
+    this.minerals.addEventListener("click", (event) => this.chooseMineralAt(event.target));
+    this.mineralNotes = document.createElement("div");
+    this.mineralNotes.id = "mineralNotes";
+    this.mineralNotes.className = "notes";
+    const mineralButtons = document.createElement("div");
+    mineralButtons.className = "mineral-buttons";
+    this.solubilityButton = button("solubilityButton", host.texts.solubilityItem, () => this.openSolubility());
+    this.evaporationButton = button("evaporationButton", host.texts.evaporationItem, () => this.openEvaporation());
+    mineralButtons.append(this.solubilityButton, this.evaporationButton);
+    this.mineralsPane.append(this.mineralNotes, mineralButtons);
+    const windowOf = (which: MineralWindowKind) =>
+      new MineralTextWindow(
+        which === "solubility" ? "SolubilityWindow" : "EvaporationWindow",
+        (answer) =>
+          host.mineralText(
+            which,
+            this.composition.value,
+            this.pitzerTemperature,
+            which === "solubility" ? this.solubilityMineral : "",
+            answer,
+          ),
+        (text) => host.copy(text),
+      );
+    this.solubilityWindow = windowOf("solubility");
+    this.evaporationWindow = windowOf("evaporation");
     this.notes = document.createElement("div");
     this.notes.id = "notes";
     this.notes.className = "notes";
@@ -98,7 +174,11 @@ export class SolutionWindow extends FloatingWindow {
       }
     });
     this.equation.addEventListener("change", () => this.equationChanged());
-    this.temperature.addEventListener("input", () => this.compute());
+    this.temperature.addEventListener("input", () => {
+      this.pitzerTemperature = this.temperature.value;
+      this.compute();
+    });
+    this.client.addEventListener("contextmenu", (event) => this.openContextMenu(event));
     this.equationChanged();
   }
 
@@ -114,7 +194,12 @@ export class SolutionWindow extends FloatingWindow {
       this.ionHeaders[column].textContent = title;
     });
     this.composition.title = texts.help;
+    // The other equations take A and B from the main window, which may be of any
+    // temperature: the box shows no number for them and says so.
     this.temperature.disabled = !texts.takesTemperature;
+    this.temperature.value = texts.takesTemperature ? this.pitzerTemperature : "";
+    this.temperature.placeholder = texts.takesTemperature ? "" : this.host.texts.temperatureUnused;
+    this.mineralsPane.hidden = !texts.takesTemperature;
     for (const box of [this.osmoticCoefficient, this.waterActivity]) {
       box.hidden = !texts.takesTemperature;
       labelOf(box).hidden = !texts.takesTemperature;
@@ -137,7 +222,7 @@ export class SolutionWindow extends FloatingWindow {
     const text = this.composition.value;
     const cursor = this.composition.selectionEnd ?? text.length;
     const asked = ++this.formulasAsked;
-    this.host.formulasFor(text.slice(0, cursor), ({ wordStart, formulas }) => {
+    this.host.formulasFor(text.slice(0, cursor), this.equation.value, ({ wordStart, formulas }) => {
       if (asked === this.formulasAsked) {
         const options = formulas.map((formula) => new Option(formula, text.slice(0, wordStart) + formula + text.slice(cursor)));
         this.completions.replaceChildren(...options);
@@ -147,6 +232,8 @@ export class SolutionWindow extends FloatingWindow {
 
   private compute(selectsFaultyTerm = true): void {
     const asked = ++this.asked;
+    this.solubilityWindow.refresh();
+    this.evaporationWindow.refresh();
     this.show({
       heading: "",
       ionicStrength: "",
@@ -155,6 +242,10 @@ export class SolutionWindow extends FloatingWindow {
       ions: [],
       salts: [],
       notes: [],
+      minerals: [],
+      supersaturatedMinerals: 0,
+      mostSupersaturated: "",
+      mineralNotes: [],
       text: "",
       prompt: "",
       error: "",
@@ -174,6 +265,7 @@ export class SolutionWindow extends FloatingWindow {
     this.waterActivity.value = result.waterActivity;
     fillRows(this.ions, result.ions);
     fillRows(this.salts, result.salts);
+    this.showMinerals(result);
     this.notes.classList.toggle("error", result.error !== "");
     this.notes.textContent = result.error || result.prompt || [result.heading, ...result.notes].join("\n");
     this.text = result.text;
@@ -184,6 +276,71 @@ export class SolutionWindow extends FloatingWindow {
     if (selectsFaultyTerm) {
       this.selectFaultyTerm();
     }
+  }
+
+  private showMinerals(result: SolutionResult): void {
+    fillRows(this.minerals, result.minerals, 2);
+    Array.from(this.minerals.rows).forEach((row, index) => {
+      if (index < result.supersaturatedMinerals) {
+        row.classList.add("supersaturated");
+        row.title = "supersaturated";
+      }
+    });
+    const names = result.minerals.map(([name]) => name);
+    this.chooseMineral(names.includes(this.chosenMineral) ? this.chosenMineral : (names[0] ?? ""));
+    const most = result.mostSupersaturated === "" ? [] : [`Most supersaturated: ${result.mostSupersaturated}`];
+    this.mineralNotes.textContent = [...most, ...result.mineralNotes].join("\n");
+    this.mineralNotes.hidden = this.mineralNotes.textContent === "";
+    this.solubilityButton.disabled = names.length === 0;
+    this.evaporationButton.disabled = names.length === 0;
+  }
+
+  private chooseMineralAt(target: EventTarget | null): void {
+    const row = target instanceof Element ? target.closest("tr") : null;
+    if (row !== null && row.parentElement === this.minerals) {
+      this.chooseMineral(row.cells[0]?.textContent ?? "");
+    }
+  }
+
+  private chooseMineral(name: string): void {
+    this.chosenMineral = name;
+    for (const row of Array.from(this.minerals.rows)) {
+      const chosen = row.cells[0]?.textContent === name;
+      row.classList.toggle("chosen", chosen);
+      row.setAttribute("aria-selected", String(chosen));
+    }
+  }
+
+  private openSolubility(): void {
+    this.solubilityMineral = this.chosenMineral;
+    this.solubilityWindow.showInFront();
+  }
+
+  private openEvaporation(): void {
+    this.evaporationWindow.showInFront();
+  }
+
+  private openContextMenu(event: MouseEvent): void {
+    // The composition box keeps the browser's own menu, with its Paste.
+    if (event.target instanceof HTMLInputElement && !event.target.readOnly) {
+      return;
+    }
+    event.preventDefault();
+    this.chooseMineralAt(event.target);
+    const computed = !this.copyButton.disabled;
+    const items: MenuItem[] = [
+      { label: "Copy", accessKey: "C", id: "solutionCopyItem", disabled: !computed, action: () => this.host.copy(this.text) },
+      { label: "Save…", accessKey: "S", id: "solutionSaveItem", disabled: !computed, action: () => this.host.save(this.text) },
+    ];
+    if (!this.mineralsPane.hidden) {
+      const noMinerals = this.solubilityButton.disabled;
+      items.push(
+        { separator: true },
+        { label: this.host.texts.solubilityItem, id: "solubilityItem", disabled: noMinerals, action: () => this.openSolubility() },
+        { label: this.host.texts.evaporationItem, id: "evaporationItem", disabled: noMinerals, action: () => this.openEvaporation() },
+      );
+    }
+    new PopupMenu(items, "SolutionMenu").openAt(event.clientX, event.clientY);
   }
 
   private selectFaultyTerm(): void {
@@ -201,7 +358,7 @@ export class SolutionWindow extends FloatingWindow {
     return control;
   }
 
-  private addTable(id: string, headers: string[]): HTMLTableSectionElement {
+  private addTable(parent: HTMLElement, id: string, headers: string[]): HTMLTableSectionElement {
     const table = document.createElement("table");
     table.id = id;
     table.className = "solution-table";
@@ -217,7 +374,7 @@ export class SolutionWindow extends FloatingWindow {
     const view = document.createElement("div");
     view.className = "solution-table-view";
     view.append(table);
-    this.client.append(view);
+    parent.append(view);
     return body;
   }
 }
@@ -230,14 +387,15 @@ function labelOf(control: HTMLElement): HTMLLabelElement {
   return label;
 }
 
-function fillRows(body: HTMLTableSectionElement, rows: string[][]): void {
+// Names and formulas (the first `wordColumns`) read from the left, numbers from the right.
+function fillRows(body: HTMLTableSectionElement, rows: string[][], wordColumns = 1): void {
   body.replaceChildren();
   for (const texts of rows) {
     const row = body.insertRow();
     texts.forEach((text, column) => {
       const cell = row.insertCell();
       cell.textContent = text;
-      cell.className = column === 0 ? "text" : "number";
+      cell.className = column < wordColumns ? "text" : "number";
     });
   }
 }

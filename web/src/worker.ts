@@ -9,6 +9,7 @@ import type {
   EquationTexts,
   Failure,
   FormulaCompletion,
+  MineralText,
   FromWorker,
   Reply,
   Request,
@@ -253,7 +254,7 @@ function plot(texts: Texts, columns: number): void {
 
 function solutionTexts(separator: string): SolutionTexts {
   const texts = core.solutionTexts(separator);
-  return { ...texts, saltColumns: vectorToArray(texts.saltColumns) };
+  return { ...texts, saltColumns: vectorToArray(texts.saltColumns), mineralColumns: vectorToArray(texts.mineralColumns) };
 }
 
 // The Water menu's temperatures, as the core tabulates them.
@@ -299,6 +300,10 @@ function solution(composition: string, equation: string, temperature: string, te
     ions: vectorToArray(result.ions).map((row) => vectorToArray(row)),
     salts: vectorToArray(result.salts).map((row) => vectorToArray(row)),
     notes: vectorToArray(result.notes),
+    minerals: vectorToArray(result.minerals).map((row) => vectorToArray(row)),
+    supersaturatedMinerals: result.supersaturatedMinerals,
+    mostSupersaturated: result.mostSupersaturated,
+    mineralNotes: vectorToArray(result.mineralNotes),
     text: found.text,
     prompt: found.prompt,
     error: found.error,
@@ -307,9 +312,16 @@ function solution(composition: string, equation: string, temperature: string, te
   };
 }
 
-function formulasFor(beforeCursor: string): FormulaCompletion {
-  const completion = core.formulasFor(beforeCursor, calculator.separator());
+function formulasFor(beforeCursor: string, equation: string): FormulaCompletion {
+  const completion = core.formulasFor(beforeCursor, equation, calculator.separator());
   return { wordStart: utf16Offset(beforeCursor, completion.wordStart), formulas: vectorToArray(completion.formulas) };
+}
+
+function mineralText(request: Extract<Request, { kind: "mineralText" }>): MineralText {
+  const { composition, temperature, mineral } = request;
+  return request.which === "solubility"
+    ? core.solubilityInSolution(composition, temperature, mineral, calculator.separator())
+    : core.evaporationOfSolution(composition, temperature, calculator.separator());
 }
 
 async function handle(request: Request): Promise<void> {
@@ -381,7 +393,10 @@ async function handle(request: Request): Promise<void> {
       post({ kind: "solution", result: solution(request.composition, request.equation, request.temperature, request.texts) });
       return;
     case "formulas":
-      post({ kind: "formulas", formulas: formulasFor(request.word) });
+      post({ kind: "formulas", formulas: formulasFor(request.word, request.equation) });
+      return;
+    case "mineralText":
+      post({ kind: "mineralText", result: mineralText(request) });
       return;
     case "cancel":
       return;

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows the Solution window's minerals table opens: the solubility of the chosen
+// mineral in its composition, and the composition's evaporation table, each the text
+// the command line prints (calc/solutioncommand), formed afresh as the composition
+// changes. Copy takes it as it stands: tab-separated lines.
+
+import type { MineralText } from "./protocol";
+import { FloatingWindow } from "./textwindow";
+
+export class MineralTextWindow extends FloatingWindow {
+  private readonly error: HTMLElement;
+  private readonly text: HTMLPreElement;
+  private readonly copyButton: HTMLButtonElement;
+  private readonly caption: HTMLElement;
+  private copied = "";
+  private asked = 0;
+
+  // `ask` forms the window's text; `copy` puts a text on the clipboard.
+  constructor(
+    id: string,
+    private readonly ask: (answer: (result: MineralText) => void) => void,
+    copy: (text: string) => void,
+  ) {
+    super(id, "", 900, 440);
+    this.caption = this.dialog.querySelector(".caption span") as HTMLElement;
+    this.client.classList.add("mineral-text");
+    this.error = document.createElement("div");
+    this.error.className = "notes error";
+    this.error.hidden = true;
+    this.text = document.createElement("pre");
+    this.text.className = "mineral-text-view";
+    this.text.tabIndex = 0;
+    const buttons = document.createElement("div");
+    buttons.className = "solution-buttons";
+    this.copyButton = document.createElement("button");
+    this.copyButton.type = "button";
+    this.copyButton.className = "copyButton";
+    this.copyButton.textContent = "Copy";
+    this.copyButton.title = "Copies the text as tab-separated lines.";
+    this.copyButton.addEventListener("click", () => copy(this.copied));
+    buttons.append(this.copyButton);
+    this.client.append(this.error, this.text, buttons);
+  }
+
+  override showInFront(): void {
+    super.showInFront();
+    this.refresh();
+    this.text.focus({ preventScroll: true });
+  }
+
+  // Forms the text afresh while the window is shown; the last answer asked for wins.
+  refresh(): void {
+    if (!this.dialog.open) {
+      return;
+    }
+    const asked = ++this.asked;
+    this.ask((result) => {
+      if (asked !== this.asked) {
+        return;
+      }
+      this.caption.textContent = result.caption;
+      this.dialog.setAttribute("aria-label", result.caption);
+      this.copied = result.error === "" ? result.text : "";
+      this.text.textContent = this.copied;
+      this.error.textContent = result.error;
+      this.error.hidden = result.error === "";
+      this.copyButton.disabled = this.copied === "";
+    });
+  }
+}
