@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -222,9 +223,22 @@ TEST(Pitzer, NotesForWhatTheParameterSetDoesNotCover) {
           "their 25 degree values: B0 Cl- Fe+2, B1 Cl- Fe+2, C0 Cl- Fe+2"}},
         {"0.1 FeCl2", "25", {}},
     };
+    // Calcite (K near 10^-8.5), brucite (near 10^-11) and halite (6.13 mol/kg) lie far
+    // below these products: their notes name what the solution would precipitate.
+    const std::map<std::string, std::string> precipitating = {
+        {"0.01 CaCO3", "Calcite"}, {"0.1 MgCl2 0.01 NaOH", "Brucite"}, {"6.5 NaCl", "Halite"}};
+    const std::string supersaturated = "supersaturated with ";
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.composition) + " at " + c.temperature);
-        EXPECT_EQ(pitzer(c.composition, c.temperature).notes, c.notes);
+        std::vector<std::string> notes = pitzer(c.composition, c.temperature).notes;
+        const auto found = precipitating.find(c.composition);
+        if (found != precipitating.end()) {
+            ASSERT_FALSE(notes.empty());
+            EXPECT_EQ(notes.back().substr(0, supersaturated.size() + found->second.size() + 2),
+                      supersaturated + found->second + " (");
+            notes.pop_back();
+        }
+        EXPECT_EQ(notes, c.notes);
     }
 }
 
