@@ -341,6 +341,64 @@ for (const engine of engines) {
       await page.waitFor(() => !document.querySelector("#PlotWindow").open);
     });
 
+    test("the plot's Save Image… downloads a PNG and Copy Image puts one on the clipboard, or says why not", async () => {
+      browser.clearDownloads();
+      await openGridMenu(page);
+      await page.click("#plotAction");
+      await page.waitForSelector("#PlotWindow[open] canvas");
+      await page.click("#chartView", { button: "right" });
+      await page.waitForSelector("#saveImageAction");
+      const labels = await page.evaluate(() => [...document.querySelectorAll("#PlotMenu .item .label")].map((label) => label.textContent));
+      assert.deepEqual(labels, ["Save Image…", "Copy Image"]);
+      await page.click("#saveImageAction");
+      const png = await browser.downloaded("ionetta-plot.png", page);
+      assert.ok(png.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])), "a PNG file");
+      assert.ok(png.readUInt32BE(16) >= 640 && png.readUInt32BE(20) >= 420, "the whole plot");
+
+      // Ctrl+C on the plot: a PNG on the X clipboard.
+      clearClipboard();
+      await page.click("#chartView");
+      await page.control("c");
+      let targets = "";
+      for (let waited = 0; waited < 10_000 && !targets.includes("image/png"); waited += 100) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        targets = spawnSync("xclip", ["-o", "-selection", "clipboard", "-t", "TARGETS"], { encoding: "utf8" }).stdout;
+      }
+      assert.ok(targets.includes("image/png"), targets);
+      const image = execFileSync("xclip", ["-o", "-selection", "clipboard", "-t", "image/png"]);
+      assert.ok(image.subarray(0, 4).equals(Buffer.from([137, 80, 78, 71])), "a PNG on the clipboard");
+
+      // A browser that keeps images off the clipboard: the box says so, and the page goes on.
+      await page.evaluate(() => {
+        navigator.clipboard.write = async () => {
+          throw new DOMException("Write permission denied.", "NotAllowedError");
+        };
+      });
+      await page.click("#chartView", { button: "right" });
+      await page.waitForSelector("#copyImageAction");
+      await page.click("#copyImageAction");
+      await page.waitFor(() => document.querySelector("#ErrorBox").open);
+      assert.equal(
+        await page.errorBoxText(),
+        "The image could not be copied: this browser does not let the page put images on the clipboard. Use Save Image… instead.",
+      );
+      await closeErrorBox(page);
+      await page.click("#chartView");
+      await page.press("Escape");
+      await page.waitFor(() => !document.querySelector("#PlotWindow").open);
+      // The page's Copy where the browser refuses the clipboard: the box says so.
+      await page.click('#StringGrid1 [aria-rowindex="3"] .grid-cell');
+      await page.control("c");
+      await page.waitFor(() => document.querySelector("#ErrorBox").open);
+      assert.equal(
+        await page.errorBoxText(),
+        "The selection could not be copied: the browser did not let the page put text on the clipboard. " +
+          "Try Copy again, or save the table with File › Save.",
+      );
+      await closeErrorBox(page);
+      await page.reload();
+    });
+
     test("the Solution window by Pitzer: minerals beside the ions, the solubility and evaporation windows give ionetta-cli's texts as the composition changes, Save… downloads what Copy takes", async () => {
       await page.reload();
       await page.click("#Ionic_Strength", { button: "right" });
@@ -445,64 +503,6 @@ for (const engine of engines) {
       await page.waitFor(() => !document.querySelector("#mineralsPane").hidden);
       assert.equal((await temperatureBox()).value, "40");
       await page.click("#SolutionWindow .close");
-    });
-
-    test("the plot's Save Image… downloads a PNG and Copy Image puts one on the clipboard, or says why not", async () => {
-      browser.clearDownloads();
-      await openGridMenu(page);
-      await page.click("#plotAction");
-      await page.waitForSelector("#PlotWindow[open] canvas");
-      await page.click("#chartView", { button: "right" });
-      await page.waitForSelector("#saveImageAction");
-      const labels = await page.evaluate(() => [...document.querySelectorAll("#PlotMenu .item .label")].map((label) => label.textContent));
-      assert.deepEqual(labels, ["Save Image…", "Copy Image"]);
-      await page.click("#saveImageAction");
-      const png = await browser.downloaded("ionetta-plot.png", page);
-      assert.ok(png.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])), "a PNG file");
-      assert.ok(png.readUInt32BE(16) >= 640 && png.readUInt32BE(20) >= 420, "the whole plot");
-
-      // Ctrl+C on the plot: a PNG on the X clipboard.
-      clearClipboard();
-      await page.click("#chartView");
-      await page.control("c");
-      let targets = "";
-      for (let waited = 0; waited < 10_000 && !targets.includes("image/png"); waited += 100) {
-        await new Promise((resolve) => setTimeout(resolve, 100));
-        targets = spawnSync("xclip", ["-o", "-selection", "clipboard", "-t", "TARGETS"], { encoding: "utf8" }).stdout;
-      }
-      assert.ok(targets.includes("image/png"), targets);
-      const image = execFileSync("xclip", ["-o", "-selection", "clipboard", "-t", "image/png"]);
-      assert.ok(image.subarray(0, 4).equals(Buffer.from([137, 80, 78, 71])), "a PNG on the clipboard");
-
-      // A browser that keeps images off the clipboard: the box says so, and the page goes on.
-      await page.evaluate(() => {
-        navigator.clipboard.write = async () => {
-          throw new DOMException("Write permission denied.", "NotAllowedError");
-        };
-      });
-      await page.click("#chartView", { button: "right" });
-      await page.waitForSelector("#copyImageAction");
-      await page.click("#copyImageAction");
-      await page.waitFor(() => document.querySelector("#ErrorBox").open);
-      assert.equal(
-        await page.errorBoxText(),
-        "The image could not be copied: this browser does not let the page put images on the clipboard. Use Save Image… instead.",
-      );
-      await closeErrorBox(page);
-      await page.click("#chartView");
-      await page.press("Escape");
-      await page.waitFor(() => !document.querySelector("#PlotWindow").open);
-      // The page's Copy where the browser refuses the clipboard: the box says so.
-      await page.click('#StringGrid1 [aria-rowindex="3"] .grid-cell');
-      await page.control("c");
-      await page.waitFor(() => document.querySelector("#ErrorBox").open);
-      assert.equal(
-        await page.errorBoxText(),
-        "The selection could not be copied: the browser did not let the page put text on the clipboard. " +
-          "Try Copy again, or save the table with File › Save.",
-      );
-      await closeErrorBox(page);
-      await page.reload();
     });
 
     test("the composition box offers the core's formulas for the word being typed", async () => {
@@ -669,7 +669,8 @@ for (const engine of engines) {
       clearClipboard();
       await page.click("#copyButton");
       const [a, b] = [await page.fieldText("ParamA"), await page.fieldText("ParamB")];
-      const expected = execFileSync(cli, ["--A", a, "--B", b, "solution", "0.01", "CaCl2", "0.005", "Na2SO4"], { encoding: "utf8" });
+      // The composition as typed, which the text's header quotes.
+      const expected = execFileSync(cli, ["--A", a, "--B", b, "solution", "0.01 CaCl2 + 0.005 Na2SO4"], { encoding: "utf8" });
       assert.equal(await copiedText(page), expected);
       await page.click("#useButton");
       assert.equal(await page.fieldText("Ionic_Strength"), "0.04500000");
