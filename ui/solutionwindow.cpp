@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QStringList>
 #include <QStringListModel>
 #include <QTableWidget>
@@ -153,6 +154,8 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     m_notes->setObjectName(QStringLiteral("notes"));
     m_notes->setWordWrap(true);
     m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Every line of the notes stays in sight: the tables give up their height first.
+    m_notes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_copy->setObjectName(QStringLiteral("copyButton"));
     m_copy->setToolTip(QStringLiteral("Copies the results as tab-separated text."));
     m_use->setObjectName(QStringLiteral("useButton"));

@@ -447,6 +447,7 @@ void SolutionWindowTest::temperatureBoxSaysWhatTheOtherEquationsUse() {
     QVERIFY(!temperature->isEnabled());
     QCOMPARE(temperature->text(), QString());
     QCOMPARE(temperature->placeholderText(), QStringLiteral("A and B from the main window"));
+    keepScreenshot(window, QStringLiteral("solution-edh-temperature"));
     auto* choice = child<QComboBox>(window, "equation");
     choice->setCurrentIndex(choice->findText(QStringLiteral("Pitzer (mol/kg)")));
     QCOMPARE(temperature->text(), QStringLiteral("25"));
@@ -558,6 +559,10 @@ void SolutionWindowTest::mineralsTableMarksTheSupersaturated() {
     QCOMPARE(cell(minerals, 0, 2), QStringLiteral("0.1438"));
     QCOMPARE(child<QLabel>(window, "mineralNotes")->text(),
              QStringLiteral("Most supersaturated: Halite"));
+    auto* notes = child<QLabel>(window, "notes");
+    // Laid out once the new notes have asked for their room.
+    QTRY_VERIFY(notes->height() >= notes->heightForWidth(notes->width()));
+    keepScreenshot(window, QStringLiteral("solution-brine-supersaturated"));
     QVERIFY(child<QLabel>(window, "notes")
                 ->text()
                 .contains(QStringLiteral("supersaturated with Halite (SI 0.1438)")));
