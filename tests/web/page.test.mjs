@@ -457,8 +457,9 @@ for (const engine of engines) {
       clearClipboard();
       await page.click("#SolubilityWindow .copyButton");
       assert.equal(await copiedText(page), expected);
-      // It follows the composition as it is typed.
-      await page.click("#composition");
+      // It follows the composition as it is typed, in the Solution window brought to the
+      // front by its caption, as the solubility window covers the composition box.
+      await page.click("#SolutionWindow .caption");
       await page.typeInto("composition", "1 NaCl 0.1 Na2SO4");
       expected = cliText("solubility", "Halite", "1", "NaCl", "0.1", "Na2SO4");
       await page.waitFor((css, text) => document.querySelector(css).textContent === text, ["#SolubilityWindow .mineral-text-view", expected]);
@@ -472,7 +473,6 @@ for (const engine of engines) {
       assert.equal(await page.text("#EvaporationWindow .caption span"), "Evaporation of this solution");
       await page.press("Escape");
       await page.waitFor(() => !document.querySelector("#EvaporationWindow").open);
-      await page.click("#SolubilityWindow .close");
 
       // Save… downloads what Copy takes: ionetta-cli's solution.
       browser.clearDownloads();
