@@ -7,6 +7,8 @@
 import type { MineralText } from "./protocol";
 import { FloatingWindow } from "./textwindow";
 
+const typingPause = 300; // ms
+
 export class MineralTextWindow extends FloatingWindow {
   private readonly error: HTMLElement;
   private readonly text: HTMLPreElement;
@@ -14,6 +16,7 @@ export class MineralTextWindow extends FloatingWindow {
   private readonly caption: HTMLElement;
   private copied = "";
   private asked = 0;
+  private pending: number | undefined;
 
   // `ask` forms the window's text; `copy` puts a text on the clipboard.
   constructor(
@@ -21,7 +24,7 @@ export class MineralTextWindow extends FloatingWindow {
     private readonly ask: (answer: (result: MineralText) => void) => void,
     copy: (text: string) => void,
   ) {
-    super(id, "", 900, 440);
+    super(id, "", 980, 440);
     this.caption = this.dialog.querySelector(".caption span") as HTMLElement;
     this.client.classList.add("mineral-text");
     this.error = document.createElement("div");
@@ -44,15 +47,24 @@ export class MineralTextWindow extends FloatingWindow {
 
   override showInFront(): void {
     super.showInFront();
-    this.refresh();
+    this.askNow();
     this.text.focus({ preventScroll: true });
   }
 
-  // Forms the text afresh while the window is shown; the last answer asked for wins.
+  // Forms the text afresh while the window is shown, once the typing pauses: an
+  // evaporation table takes thousands of solutions, and the Worker answers in turn, so
+  // one asked at each key would keep the Solution window waiting behind them.
   refresh(): void {
     if (!this.dialog.open) {
       return;
     }
+    window.clearTimeout(this.pending);
+    this.pending = window.setTimeout(() => this.askNow(), typingPause);
+  }
+
+  // The last answer asked for wins.
+  private askNow(): void {
+    window.clearTimeout(this.pending);
     const asked = ++this.asked;
     this.ask((result) => {
       if (asked !== this.asked) {
