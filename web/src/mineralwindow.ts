@@ -15,8 +15,10 @@ export class MineralTextWindow extends FloatingWindow {
   private readonly copyButton: HTMLButtonElement;
   private readonly caption: HTMLElement;
   private copied = "";
-  private asked = 0;
   private pending: number | undefined;
+  // One text asked for at a time: a change while it is formed asks again once it comes.
+  private inFlight = false;
+  private changedMeanwhile = false;
 
   // `ask` forms the window's text; `copy` puts a text on the clipboard.
   constructor(
@@ -62,12 +64,18 @@ export class MineralTextWindow extends FloatingWindow {
     this.pending = window.setTimeout(() => this.askNow(), typingPause);
   }
 
-  // The last answer asked for wins.
   private askNow(): void {
     window.clearTimeout(this.pending);
-    const asked = ++this.asked;
+    if (this.inFlight) {
+      this.changedMeanwhile = true;
+      return;
+    }
+    this.inFlight = true;
     this.ask((result) => {
-      if (asked !== this.asked) {
+      this.inFlight = false;
+      if (this.changedMeanwhile) {
+        this.changedMeanwhile = false;
+        this.askNow();
         return;
       }
       this.caption.textContent = result.caption;
