@@ -457,9 +457,8 @@ for (const engine of engines) {
       clearClipboard();
       await page.click("#SolubilityWindow .copyButton");
       assert.equal(await copiedText(page), expected);
-      // It follows the composition as it is typed, in the Solution window brought to the
-      // front by its caption, as the solubility window covers the composition box.
-      await page.click("#SolutionWindow .caption");
+      // It follows the composition as it is typed: it opens below the Solution window's
+      // fields, which stay in sight.
       await page.typeInto("composition", "1 NaCl 0.1 Na2SO4");
       expected = cliText("solubility", "Halite", "1", "NaCl", "0.1", "Na2SO4");
       await page.waitFor((css, text) => document.querySelector(css).textContent === text, ["#SolubilityWindow .mineral-text-view", expected]);

@@ -313,11 +313,20 @@ export class SolutionWindow extends FloatingWindow {
 
   private openSolubility(): void {
     this.solubilityMineral = this.chosenMineral;
-    this.solubilityWindow.showInFront();
+    this.openBelowTheForm(this.solubilityWindow, 24);
   }
 
   private openEvaporation(): void {
-    this.evaporationWindow.showInFront();
+    this.openBelowTheForm(this.evaporationWindow, 48);
+  }
+
+  // The first time below the composition and the fields, which stay in sight to be
+  // typed in while the window follows them.
+  private openBelowTheForm(opened: MineralTextWindow, indent: number): void {
+    const form = this.client.querySelector(".solution-form") as HTMLElement;
+    const below = form.getBoundingClientRect().bottom - this.dialog.getBoundingClientRect().top;
+    opened.placeFirstAt(this.dialog.offsetLeft + indent, this.dialog.offsetTop + below);
+    opened.showInFront();
   }
 
   private openContextMenu(event: MouseEvent): void {

@@ -49,6 +49,14 @@ export class FloatingWindow {
     this.dialog.style.top = `${40 + cascade * 24 + window.scrollY}px`;
   }
 
+  // Where a window opened from another goes the first time, in place of the cascade.
+  placeFirstAt(left: number, top: number): void {
+    if (!this.placed) {
+      this.dialog.style.left = `${left}px`;
+      this.dialog.style.top = `${top}px`;
+    }
+  }
+
   showInFront(): void {
     if (!this.dialog.open) {
       this.dialog.show();
