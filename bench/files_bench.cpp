@@ -111,6 +111,26 @@ void saveTableToNowhere(benchmark::State& state) {
 }
 BENCHMARK(saveTableToNowhere)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same on a thread a processor, as the window saves: the sweep's rows become
+// bytes on the threads that form them and go to the file's writer thread whole.
+void saveTableToNowhereOnAllThreads(benchmark::State& state) {
+    const CalculatorState& swept = sweptState();
+    useLocale(state);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    WorkerPool pool(WorkerPool::processorCount());
+    ParallelSweepEngine rows(pool);
+    for (auto _ : state) {
+        ResultsFileWriter writer(nowhere, "/dev/null");
+        writer.writeTable(swept, rows);
+        writer.commit();
+    }
+    close(nowhere);
+}
+BENCHMARK(saveTableToNowhereOnAllThreads)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The command-line companion's road: rows handed over one by one, no table.
 void streamRows(benchmark::State& state) {
     useLocale(state);

@@ -52,6 +52,37 @@ void calculate(CalculatorState& state, char separator) {
     state.setText(Field::activity_coeff, writeNumberText(value, separator));
 }
 
+namespace {
+
+[[noreturn]] void refuseSweepOf(const std::string& points) {
+    throw SweepTooLargeError("A sweep of " + points +
+                             " points does not fit in the table, which holds at most " +
+                             std::to_string(mostPoints) + " points");
+}
+
+}  // namespace
+
+void refuseUncountableSweep(const CalculatorState& state, char separator) {
+    const double min = readField(state, Field::Imin, separator);
+    const double max = readField(state, Field::Imax, separator);
+    const double interval = readField(state, Field::Iinterval, separator);
+    if (interval == 0) {
+        return;
+    }
+    const Extended steps = (Extended(max) - min) / interval;
+    // Where stepCount's rounding to a whole number fails.
+    if (isInfinite(steps) || !(steps >= integerLimit || steps < smallestInteger)) {
+        return;
+    }
+    // A count beyond the doubles is told by the largest of them.
+    const double largest = std::numeric_limits<double>::max();
+    const Extended count = abs(steps);
+    const std::string sign = steps < 0 ? "-" : "";
+    refuseSweepOf(count > Extended(largest) ? (steps < 0 ? "less than -" : "more than ") +
+                                                  writeNumberText(largest, separator)
+                                            : sign + writeNumberText(count.toDouble(), separator));
+}
+
 SweepRange readSweepRange(const CalculatorState& state, char separator) {
     const double min = readField(state, Field::Imin, separator);
     const double max = readField(state, Field::Imax, separator);
@@ -62,9 +93,7 @@ SweepRange readSweepRange(const CalculatorState& state, char separator) {
         const std::string points = steps >= 0
                                        ? std::to_string(static_cast<std::uint64_t>(steps) + 1)
                                        : std::to_string(steps + 1);
-        throw SweepTooLargeError("A sweep of " + points +
-                                 " points does not fit in the table, which holds at most " +
-                                 std::to_string(mostPoints) + " points");
+        refuseSweepOf(points);
     }
     return {min, interval, static_cast<std::int32_t>(steps + 1)};
 }

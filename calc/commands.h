@@ -79,6 +79,12 @@ private:
 // Reads Imin, Imax and Iinterval and counts the points. Raises SweepTooLargeError
 // when the table's row count (points plus header) would not fit a 32-bit count.
 SweepRange readSweepRange(const CalculatorState& state, char separator);
+
+// For the command line, which names what the window's fixed texts leave unnamed: a
+// sweep whose count of points passes any whole number the count is rounded in
+// (2^63 points and more, where readSweepRange raises InvalidOperationError) raises
+// SweepTooLargeError with the count. Nothing for any other sweep.
+void refuseUncountableSweep(const CalculatorState& state, char separator);
 // Reads zvalue, ParamA, ParamB and Radius, in that order.
 ActivityCoefficient readIonParameters(const CalculatorState& state, char separator);
 // Reads one field's text; an unreadable one raises FieldConversionError naming the field.

@@ -7,6 +7,7 @@
 // calc/chem/solutiontext.h writes.
 
 #include "calc/chem/solution.h"
+#include "calc/chem/solutioncurve.h"
 #include "calc/chem/solutiontext.h"
 
 namespace ionetta {
@@ -14,6 +15,10 @@ namespace ionetta {
 // Raises FieldConversionError for A or B (the Debye-Hueckel family only), or what
 // the solution's own computation raises.
 Solution computeSolution(const SolutionInput& input);
+
+// What every row of the input's curve shares (calc/chem/solutioncurve.h), A and B
+// read as computeSolution reads them.
+CurveInput curveInput(const SolutionInput& input);
 
 // The two windows the Solution window's minerals table opens, for its composition at
 // its temperature by Pitzer's equations (whatever equation the window shows): the

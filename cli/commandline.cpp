@@ -43,9 +43,11 @@ std::string usageText() {
                "       ionetta-cli [--decimal-separator C] ions\n"
                "       ionetta-cli [--temperature T] [--decimal-separator C] constants\n"
                "       ionetta-cli [--model edh|limiting|davies|truesdell-jones|pitzer]\n"
-               "                   [--temperature T] [--A T] [--B T] [--decimal-separator C]\n"
-               "                   solution TERM...\n"
-               "       ionetta-cli [--temperature T] [--decimal-separator C]\n"
+               "                   [--temperature T] [--concentration molar|molal] [--A T]\n"
+               "                   [--B T] [--decimal-separator C]\n"
+               "                   solution TERM... | curve --to F [--steps N] TERM...\n"
+               "       ionetta-cli [--temperature T] [--concentration molar|molal]\n"
+               "                   [--decimal-separator C]\n"
                "                   saturation TERM... | solubility MINERAL [TERM...] |\n"
                "                   evaporation TERM...\n"
                "       ionetta-cli --help | --version\n"
@@ -65,6 +67,10 @@ std::string usageText() {
                "              tab-separated; TERM... is \"concentration formula\" in mol/L (in\n"
                "              mol/kg of water with --model pitzer), as separate arguments or\n"
                "              one text: 0.01 CaCl2 + 0.005 Na2SO4\n"
+               "  curve       print the solution of the concentrations times f for f = F k / N,\n"
+               "              k = 0..N (--to F, --steps N, 100 unless given), one row per f:\n"
+               "              the factor, I, phi and a_w (pitzer), the density, each salt's\n"
+               "              mean activity coefficient\n"
                "  saturation  print the saturation index of each mineral whose ions are all in\n"
                "              the composition (mol/kg of water), by Pitzer's equations with the\n"
                "              log K of PHREEQC's pitzer.dat, highest first, tab-separated\n"
@@ -91,6 +97,13 @@ std::string usageText() {
            "                         parameters of PHREEQC's pitzer.dat, molalities; also the\n"
            "                         osmotic coefficient and the water activity; A-phi follows\n"
            "                         from --temperature, so --A and --B do not go with it)\n"
+           "  --concentration S      the scale the terms are typed on: molar (mol/L of\n"
+           "                         solution) or molal (mol/kg of water); each equation is\n"
+           "                         given its own through the density of Laliberte's model,\n"
+           "                         which is printed (default: each equation's own scale,\n"
+           "                         no density)\n"
+           "  --to F, --steps N      curve's top factor, and its steps, 1 to " +
+           std::to_string(maxCurveSteps) + "\n" +
            "  --decimal-separator C  the decimal separator (default: the locale's)\n"
            "  -o FILE                write the sweep to FILE, replacing it only on success\n"
            "  --threads N            threads that compute the sweep, 1 to 64 (default: one\n"
@@ -104,6 +117,10 @@ std::string usageText() {
            "  ionetta-cli solution 0.01 CaCl2 0.005 Na2SO4\n"
            "Example: a brine of 3 mol/kg NaCl and 1 mol/kg CaCl2\n"
            "  ionetta-cli --model pitzer solution 3 NaCl 1 CaCl2\n"
+           "Example: a flask of 2 mol/L CaCl2 by Pitzer's equations, which read mol/kg\n"
+           "  ionetta-cli --model pitzer --concentration molar solution 2 CaCl2\n"
+           "Example: the mean activity coefficient of NaCl from 0 to 6 mol/kg\n"
+           "  ionetta-cli --model pitzer curve --to 6 1 NaCl\n"
            "Example: the minerals of seawater, and how far it concentrates before each scales\n"
            "  ionetta-cli saturation 0.4884 Na+ 0.606 Cl- 0.084 Mg+2 0.04 SO4-2 0.0107 Ca+2\n"
            "                         0.0106 K+ 0.0024 HCO3-\n"
@@ -112,8 +129,10 @@ std::string usageText() {
            "Example: gypsum in a 2 mol/kg NaCl brine at 40 degrees Celsius\n"
            "  ionetta-cli --temperature 40 solubility gypsum 2 NaCl\n"
            "\n"
-           "Exit status: 0 on success, 1 when the command reports an error, 2 for a\n"
-           "malformed command line.\n";
+           "Every error is one line that begins with 'ionetta-cli: '. Exit status: 0 on\n"
+           "success; 1 when the command cannot compute what it reads (a number, formula,\n"
+           "ion, temperature or mineral); 2 for a malformed command line (an unknown\n"
+           "option, a missing argument, an option that does not go with the command).\n";
 }
 
 namespace {
@@ -183,6 +202,26 @@ char separatorFrom(const std::string& value) {
     return value[0];
 }
 
+ConcentrationScale scaleFrom(const std::string& value) {
+    if (const ScaleInfo* info = findConcentrationScale(value)) {
+        return info->scale;
+    }
+    throw UsageError(
+        "--concentration takes molar (mol/L of solution) or molal (mol/kg of "
+        "water), not " +
+        quoteForMessage(value));
+}
+
+int stepCountFrom(const std::string& value) {
+    int count = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error != std::errc() || end != value.data() + value.size() || count < 1 ||
+        count > maxCurveSteps) {
+        throw UsageError("--steps takes a whole number from 1 to " + std::to_string(maxCurveSteps));
+    }
+    return count;
+}
+
 unsigned threadCountFrom(const std::string& value) {
     unsigned count = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
@@ -209,7 +248,8 @@ std::string modelFrom(const std::string& value) {
 void checkSolutionOptions(const Request& request) {
     for (const Field field : request.typedFields) {
         if (field != Field::ParamA && field != Field::ParamB) {
-            throw UsageError(std::string(optionFor(field)) + " does not go with solution");
+            throw UsageError(std::string(optionFor(field)) + " does not go with " +
+                             std::string(commandName(request.command)));
         }
     }
     if (takesPitzer(request)) {
@@ -221,8 +261,12 @@ void checkSolutionOptions(const Request& request) {
             }
         }
     }
+    if (request.command == Command::curve && !request.curveTop) {
+        throw UsageError("curve needs --to, the top factor of the concentrations, such as --to 2");
+    }
     if (request.terms.empty()) {
-        throw UsageError("solution needs a composition, such as 0.01 CaCl2 0.005 Na2SO4");
+        throw UsageError(std::string(commandName(request.command)) +
+                         " needs a composition, such as 0.01 CaCl2 0.005 Na2SO4");
     }
 }
 
@@ -268,13 +312,15 @@ std::string_view commandName(Command command) {
             return "solubility";
         case Command::evaporation:
             return "evaporation";
+        case Command::curve:
+            return "curve";
         default:
             return "solution";
     }
 }
 
 bool takesComposition(Command command) {
-    return command == Command::solution || takesMinerals(command);
+    return command == Command::solution || command == Command::curve || takesMinerals(command);
 }
 
 bool takesMinerals(Command command) {
@@ -306,6 +352,7 @@ bool takesPitzer(const Request& request) {
 Request parseCommandLine(const std::vector<std::string>& arguments) {
     Request request;
     std::optional<Command> command;
+    bool stepsGiven = false;
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
         const std::string& argument = reader.take();
@@ -330,6 +377,13 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
             request.output = std::move(*path);
         } else if (auto threads = reader.valueOf("--threads", argument)) {
             request.threads = threadCountFrom(*threads);
+        } else if (auto scale = reader.valueOf("--concentration", argument)) {
+            request.scale = scaleFrom(*scale);
+        } else if (auto top = reader.valueOf("--to", argument)) {
+            request.curveTop = std::move(*top);
+        } else if (auto steps = reader.valueOf("--steps", argument)) {
+            request.curveSteps = stepCountFrom(*steps);
+            stepsGiven = true;
         } else if (argument == "calculate") {
             setCommand(request, command, Command::calculate);
         } else if (argument == "sweep") {
@@ -348,6 +402,8 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
             setCommand(request, command, Command::solubility);
         } else if (argument == "evaporation") {
             setCommand(request, command, Command::evaporation);
+        } else if (argument == "curve") {
+            setCommand(request, command, Command::curve);
         } else if (command && takesComposition(*command)) {
             request.terms.push_back(argument);
         } else {
@@ -357,14 +413,21 @@ Request parseCommandLine(const std::vector<std::string>& arguments) {
     if (!command) {
         throw UsageError(
             "give a command: calculate, sweep, ions, constants, solution, saturation, "
-            "solubility or evaporation");
+            "solubility, evaporation or curve");
     }
-    if (command == Command::solution) {
+    if (command == Command::solution || command == Command::curve) {
         checkSolutionOptions(request);
     } else if (takesMinerals(*command)) {
         checkMineralOptions(request);
     } else if (request.model) {
-        throw UsageError("--model goes with solution");
+        throw UsageError("--model goes with solution or curve");
+    }
+    if (request.scale && !takesComposition(*command)) {
+        throw UsageError(
+            "--concentration goes with solution, curve, saturation, solubility or evaporation");
+    }
+    if ((request.curveTop || stepsGiven) && command != Command::curve) {
+        throw UsageError(std::string(request.curveTop ? "--to" : "--steps") + " goes with curve");
     }
     if (request.output && command != Command::sweep) {
         throw UsageError("-o goes with sweep");

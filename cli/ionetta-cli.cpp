@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <span>
@@ -15,6 +16,7 @@
 
 #include "calc/chem/saturation.h"
 #include "calc/chem/saturationtext.h"
+#include "calc/chem/solutioncurve.h"
 #include "calc/chem/water.h"
 #include "calc/commands.h"
 #include "calc/failure.h"
@@ -58,7 +60,7 @@ void writeToStandardOutput(std::string_view text) {
 }
 
 // Streams the rows straight into the file, so memory stays flat for any sweep.
-class ResultsFileSink : public ionetta::SweepSink, private ionetta::SweepRowSink {
+class ResultsFileSink : public ionetta::SweepSink {
 public:
     explicit ResultsFileSink(const Request& request) : m_request(request) {}
 
@@ -72,7 +74,7 @@ public:
     }
 
     void take(const ionetta::SweepPlan& plan, ionetta::SweepEngine& engine) override {
-        engine.formRowsInto(plan, ionetta::allPoints(plan.range), *this);
+        engine.formRowsInto(plan, ionetta::allPoints(plan.range), *m_writer);
     }
 
     void commit() { m_writer->commit(); }
@@ -84,39 +86,91 @@ public:
     }
 
 private:
-    void appendRows(std::span<const ionetta::SweepRow> rows) override {
-        for (const ionetta::SweepRow& row : rows) {
-            m_writer->writeRow(row.ionicStrength.view(), row.coefficient.view());
-        }
-    }
-
     const Request& m_request;
     std::unique_ptr<ionetta::ResultsFileWriter> m_writer;
 };
 
-// A composition the command cannot read is a malformed command line: the message
-// names the term.
-void runSolution(const Request& request, char separator, std::ostream& out) {
-    ionetta::SolutionInput input;
+std::string compositionOf(const Request& request) {
+    std::string composition;
     for (const std::string& term : request.terms) {
-        input.composition += (input.composition.empty() ? "" : " ") + term;
+        composition += (composition.empty() ? "" : " ") + term;
     }
+    return composition;
+}
+
+ionetta::SolutionInput solutionInputOf(const Request& request, char separator) {
+    ionetta::SolutionInput input;
+    input.composition = compositionOf(request);
     input.equation = ionetta::findEquation(request.model.value_or("edh"))->equation;
     input.a = request.state.text(ionetta::Field::ParamA);
     input.b = request.state.text(ionetta::Field::ParamB);
     input.separator = separator;
     if (request.temperature) {
         input.temperature = *request.temperature;
+        input.temperatureGiven = true;
+    }
+    input.scale = request.scale;
+    return input;
+}
+
+// A composition the command cannot read: the message names the term.
+void runSolution(const Request& request, char separator, std::ostream& out) {
+    try {
+        out << ionetta::solutionText(ionetta::computeSolution(solutionInputOf(request, separator)));
+    } catch (const ionetta::CompositionError& error) {
+        throw ionetta::cli::InputError("solution: " + std::string(error.what()));
+    } catch (const ionetta::ResultRangeError& error) {
+        throw ionetta::cli::InputError("solution: " + std::string(error.what()));
+    }
+}
+
+// The rows on a pool of one thread per processor, each thread taking every n-th
+// row; a failing row's error is raised once all are done, the first row's first,
+// so that the message does not depend on the threads.
+std::vector<ionetta::Solution> curveRows(const ionetta::CurveInput& curve, double top, int steps) {
+    const auto rows = static_cast<std::size_t>(steps) + 1;
+    std::vector<ionetta::Solution> solutions(rows);
+    std::vector<std::exception_ptr> failures(rows);
+    ionetta::WorkerPool pool(static_cast<unsigned>(std::min<std::size_t>(
+        {ionetta::WorkerPool::processorCount(), ionetta::cli::maxThreads, rows})));
+    pool.run([&](unsigned thread) {
+        for (std::size_t k = thread; k < rows; k += pool.threadCount()) {
+            try {
+                solutions[k] = ionetta::curvePoint(
+                    curve, ionetta::curveFactor(top, steps, static_cast<int>(k)));
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
+        }
+    });
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    return solutions;
+}
+
+void runCurve(const Request& request, char separator, std::ostream& out) {
+    double top = 0;
+    try {
+        top = ionetta::readCurveTop(*request.curveTop, separator);
+    } catch (const ionetta::Error& error) {
+        throw ionetta::cli::InputError("--to: " + std::string(error.what()));
     }
     try {
-        out << ionetta::solutionText(ionetta::computeSolution(input));
+        const ionetta::CurveInput curve = ionetta::curveInput(solutionInputOf(request, separator));
+        out << ionetta::curveText(curveRows(curve, top, request.curveSteps), top,
+                                  request.curveSteps);
     } catch (const ionetta::CompositionError& error) {
-        throw ionetta::cli::UsageError("solution: " + std::string(error.what()));
+        throw ionetta::cli::InputError("curve: " + std::string(error.what()));
+    } catch (const ionetta::ResultRangeError& error) {
+        throw ionetta::cli::InputError("curve: " + std::string(error.what()));
     }
 }
 
 // The mineral commands, by Pitzer's equations at --temperature (25 without it). A
-// composition or a mineral the command cannot read is a malformed command line.
+// composition or a mineral the command cannot read is named with the command.
 void runMinerals(const Request& request, char separator, std::ostream& out) {
     const std::string name(ionetta::cli::commandName(request.command));
     double celsius = 25;
@@ -124,35 +178,41 @@ void runMinerals(const Request& request, char separator, std::ostream& out) {
         celsius = ionetta::readWaterTemperature(request.temperature.value_or("25"), separator,
                                                 ionetta::TemperatureUse::pitzerParameters);
     } catch (const ionetta::Error& error) {
-        throw ionetta::cli::UsageError("--temperature: " + std::string(error.what()));
-    }
-    std::string composition;
-    for (const std::string& term : request.terms) {
-        composition += (composition.empty() ? "" : " ") + term;
+        throw ionetta::cli::InputError("--temperature: " + std::string(error.what()));
     }
     try {
-        const std::vector<ionetta::PitzerIon> ions = ionetta::pitzerIonsOf(composition, separator);
+        ionetta::TypedPitzerIons typed;
+        if (request.scale) {
+            typed =
+                ionetta::pitzerIonsOf(compositionOf(request), separator, *request.scale, celsius);
+        } else {
+            typed.ions = ionetta::pitzerIonsOf(compositionOf(request), separator);
+        }
+        const std::vector<ionetta::PitzerIon>& ions = typed.ions;
+        const std::vector<std::string>& notes = typed.notes;
         ionetta::useProgramEnvironment();
         switch (request.command) {
             case Command::saturation:
                 out << ionetta::saturationText(ionetta::saturationState(ions, celsius), celsius,
-                                               separator);
+                                               separator, notes);
                 break;
             case Command::solubility: {
                 const ionetta::Mineral& mineral = ionetta::findMineral(request.mineral);
                 out << ionetta::solubilityText(ionetta::solubility(mineral, ions, celsius), celsius,
-                                               separator);
+                                               separator, notes);
                 break;
             }
             default:
                 out << ionetta::evaporationText(ionetta::evaporation(ions, celsius), ions, celsius,
-                                                separator);
+                                                separator, notes);
                 break;
         }
     } catch (const ionetta::CompositionError& error) {
-        throw ionetta::cli::UsageError(name + ": " + std::string(error.what()));
+        throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
     } catch (const ionetta::UnknownMineralError& error) {
-        throw ionetta::cli::UsageError(name + ": " + std::string(error.what()));
+        throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
+    } catch (const ionetta::ResultRangeError& error) {
+        throw ionetta::cli::InputError(name + ": " + std::string(error.what()));
     }
 }
 
@@ -162,6 +222,7 @@ void runSweep(const Request& request, char separator) {
     const unsigned threads = request.threads.value_or(ionetta::WorkerPool::processorCount());
     ionetta::WorkerPool pool(std::min(threads, ionetta::cli::maxThreads));
     ionetta::ParallelSweepEngine engine(pool);
+    ionetta::refuseUncountableSweep(request.state, separator);
     try {
         ionetta::runSweep(request.state, separator, file, engine);
     } catch (const ionetta::Error&) {
@@ -204,6 +265,11 @@ int run(Request& request) {
             ionetta::cli::applyTableOptions(request, separator);
             runSolution(request, separator, out);
             break;
+        case Command::curve:
+            ionetta::cli::writeStartupTexts(request, separator);
+            ionetta::cli::applyTableOptions(request, separator);
+            runCurve(request, separator, out);
+            break;
         case Command::saturation:
         case Command::solubility:
         case Command::evaporation:
@@ -233,9 +299,10 @@ int main(int argc, char** argv) {
     } catch (...) {
         const ionetta::FailureReport failure =
             ionetta::describeCurrentFailure(ionetta::notEnoughMemoryMessage);
+        std::cerr << "ionetta-cli: ";
         if (failure.field) {
             // The option that gave the text, as the user typed it.
-            std::cerr << "ionetta-cli: " << ionetta::cli::optionFor(*failure.field) << ": ";
+            std::cerr << ionetta::cli::optionFor(*failure.field) << ": ";
         }
         std::cerr << failure.text << '\n';
         return 1;

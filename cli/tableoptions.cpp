@@ -17,7 +17,7 @@ double temperatureFrom(const std::string& text, char separator, TemperatureUse u
     try {
         return readWaterTemperature(text, separator, use);
     } catch (const Error& error) {
-        throw UsageError("--temperature: " + std::string(error.what()));
+        throw InputError("--temperature: " + std::string(error.what()));
     }
 }
 
@@ -36,7 +36,7 @@ void applyTableOptions(Request& request, char separator) {
             setUntyped(request, Field::zvalue, chargeText(ion));
             setUntyped(request, Field::Radius, sizeText(ion, separator));
         } catch (const UnknownIonError& error) {
-            throw UsageError("--ion: " + std::string(error.what()));
+            throw InputError("--ion: " + std::string(error.what()));
         }
     }
     // Pitzer's equations read the temperature themselves; it is checked here so that

@@ -12,7 +12,7 @@
 namespace ionetta::cli {
 
 // Sets zvalue and Radius from --ion and ParamA and ParamB from --temperature, each
-// only where the field was not given by its own option. Raises UsageError for an
+// only where the field was not given by its own option. Raises InputError for an
 // unknown ion and for a temperature that is no number or outside 0 to 100.
 void applyTableOptions(Request& request, char separator);
 

@@ -55,6 +55,10 @@ public:
         return m_isUtf8 || (m_sharesAscii && isAscii(text));
     }
 
+    // True when every plain ASCII text passes unchanged, so that texts known to be
+    // ASCII, such as a sweep's numbers, need no look at all.
+    bool passesAsciiUnchanged() const noexcept { return m_isUtf8 || m_sharesAscii; }
+
     // Appends `utf8` in this character set to `out`.
     void encode(std::string_view utf8, std::string& out);
     // `bytes` in this character set as UTF-8; a byte the set does not define

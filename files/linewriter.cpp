@@ -3,15 +3,16 @@
 
 namespace ionetta {
 
-LineWriter::LineWriter(OutputFile& file, Charset& charset)
-    : m_file(file),
-      m_charset(charset),
-      m_buffer(std::make_unique_for_overwrite<char[]>(bufferSize)) {}
+LineWriter::LineWriter(OutputFile& file, Charset& charset) : m_file(file), m_charset(charset) {
+    m_buffer.reserve(bufferSize);
+}
 
 void LineWriter::flush() {
-    const std::size_t used = m_used;
-    m_used = 0;
-    m_file.write({m_buffer.get(), used});
+    if (m_buffer.empty()) {
+        return;
+    }
+    m_file.handOver(m_buffer);
+    m_buffer.reserve(bufferSize);
 }
 
 void LineWriter::convertedText(std::string_view utf8) {
@@ -20,20 +21,18 @@ void LineWriter::convertedText(std::string_view utf8) {
     bytes(m_converted);
 }
 
-// A text longer than the free room: fill the buffer, hand it over, and write
+// A text longer than the free room: fill the buffer, hand it over, and hand
 // anything the buffer could not hold at all straight to the file.
 void LineWriter::largeBytes(std::string_view raw) {
-    const std::size_t room = bufferSize - m_used;
-    std::memcpy(m_buffer.get() + m_used, raw.data(), room);
-    m_used = bufferSize;
+    const std::size_t room = bufferSize - m_buffer.size();
+    m_buffer.append(raw.substr(0, room));
     raw.remove_prefix(room);
     flush();
     if (raw.size() >= bufferSize) {
         m_file.write(raw);
         return;
     }
-    std::memcpy(m_buffer.get(), raw.data(), raw.size());
-    m_used = raw.size();
+    m_buffer.append(raw);
 }
 
 }  // namespace ionetta

@@ -2,17 +2,18 @@
 #pragma once
 
 // Text lines into an OutputFile: each line ended by CR LF, each text in the
-// files' character set, collected in a large buffer. A sweep's table has millions
-// of short lines, so a text that needs no conversion (any text under a UTF-8
-// locale, plain ASCII under an 8-bit one) is copied straight into the buffer.
+// files' character set, collected in a large buffer that goes to the file's
+// writer thread whole. A sweep's table has millions of short lines, so a text that
+// needs no conversion (any text under a UTF-8 locale, plain ASCII under an 8-bit
+// one) is copied straight into the buffer.
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "calc/number/shortcopy.h"
+#include "calc/sweep/bytebuffer.h"
 #include "files/charset.h"
 #include "files/outputfile.h"
 
@@ -34,12 +35,12 @@ public:
     }
     // Bytes already in the files' character set (the layout's own ASCII).
     void bytes(std::string_view raw) {
-        if (raw.size() > bufferSize - m_used) {
+        if (raw.size() > bufferSize - m_buffer.size()) {
             largeBytes(raw);
             return;
         }
-        copyShortBytes(m_buffer.get() + m_used, raw.data(), raw.size());
-        m_used += raw.size();
+        copyShortBytes(m_buffer.roomFor(raw.size()), raw.data(), raw.size());
+        m_buffer.grow(raw.size());
     }
     void endLine() { bytes("\r\n"); }
 
@@ -52,8 +53,7 @@ private:
 
     OutputFile& m_file;
     Charset& m_charset;
-    std::unique_ptr<char[]> m_buffer;
-    std::size_t m_used = 0;
+    ByteBuffer m_buffer;
     std::string m_converted;
 };
 

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "files/ioerror.h"
 #include "files/paths.h"
-#include "platform/writeback.h"
 
 namespace ionetta {
 
@@ -133,6 +133,7 @@ OutputFile::OutputFile(const std::string& path) : m_name(path) {
             discardTemporary();
             throw IoError(cannotCreate, path, error);
         }
+        m_replacedFile = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     }
 }
 
@@ -228,6 +229,16 @@ void OutputFile::openInPlace() {
 }
 
 void OutputFile::write(std::string_view bytes) {
+    if (m_writer) {
+        ByteBuffer copy;
+        copy.append(bytes);
+        handOver(copy);
+        return;
+    }
+    writeHere(bytes);
+}
+
+void OutputFile::writeHere(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
@@ -237,27 +248,51 @@ void OutputFile::write(std::string_view bytes) {
             throw IoError(cannotWrite, m_name, written < 0 ? errno : ENOSPC);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        m_written += written;
     }
-    writeBackEarly();
 }
 
-// A new file is flushed to the disk before it is named; a large one starts on its
-// way there every few megabytes, while the rest is still being formed.
-void OutputFile::writeBackEarly() noexcept {
-    constexpr off_t writeBackStep = off_t{8} << 20;
-    const bool replacesTarget = m_unnamed || !m_temporary.empty();
-    if (replacesTarget && m_written - m_writtenBack >= writeBackStep) {
-        startWriteBack(m_descriptor, m_writtenBack, m_written - m_writtenBack);
-        m_writtenBack = m_written;
+// A new file is flushed to the disk before it is named; a large one goes there
+// every few megabytes from the writer's thread, while the rest is still being
+// formed. Where no thread can be started (WebAssembly without threads), the caller
+// writes the bytes itself and the flush before the name does it all.
+void OutputFile::handOver(ByteBuffer& bytes) {
+    if (!m_writer && !m_noWriterThread) {
+        try {
+            m_writer.emplace(m_descriptor, replacesTarget(), m_replacedFile);
+            m_replacedFile = -1;
+        } catch (const std::system_error&) {
+            m_noWriterThread = true;
+        }
+    }
+    if (!m_writer) {
+        writeHere(bytes.view());
+        bytes.clear();
+        return;
+    }
+    if (const int failure = m_writer->hand(bytes); failure != 0) {
+        throw IoError(cannotWrite, m_name, failure);
+    }
+}
+
+void OutputFile::finishWriting() {
+    if (m_writer) {
+        const int failure = m_writer->finish();
+        m_writer.reset();
+        if (failure != 0) {
+            throw IoError(cannotWrite, m_name, failure);
+        }
     }
 }
 
 void OutputFile::commit() {
+    finishWriting();
+    if (m_replacedFile >= 0) {
+        close(std::exchange(m_replacedFile, -1));
+    }
     if (m_descriptor < 0 || !m_ownsDescriptor) {
         return;
     }
-    const bool replacesTarget = m_unnamed || !m_temporary.empty();
+    const bool replacesTarget = this->replacesTarget();
     if (replacesTarget && fsync(m_descriptor) != 0) {
         throw IoError(cannotWrite, m_name, errno);
     }
@@ -280,6 +315,10 @@ void OutputFile::commit() {
 }
 
 void OutputFile::closeDescriptor() noexcept {
+    m_writer.reset();
+    if (m_replacedFile >= 0) {
+        close(std::exchange(m_replacedFile, -1));
+    }
     if (m_descriptor >= 0 && m_ownsDescriptor) {
         close(m_descriptor);
     }

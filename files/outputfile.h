@@ -15,7 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "calc/sweep/bytebuffer.h"
 #include "platform/terminationsignals.h"
+#include "platform/writerthread.h"
 
 namespace ionetta {
 
@@ -39,6 +41,12 @@ public:
 
     // Raises IoError, naming the path the caller gave.
     void write(std::string_view bytes);
+    // Hands the bytes to a thread of the file's own that writes them after all
+    // those written before, so the caller goes on forming more while they go to
+    // the disk; leaves `bytes` empty, perhaps with the room of a buffer already
+    // written. Raises IoError when an earlier write failed. Once bytes have been
+    // handed over, write() hands over a copy too.
+    void handOver(ByteBuffer& bytes);
     // Makes the written bytes the file's content; raises IoError, and then the
     // target is as it was before.
     void commit();
@@ -52,7 +60,9 @@ private:
     void keepTemporary(std::string path);
     void discardTemporary() noexcept;
     void openInPlace();
-    void writeBackEarly() noexcept;
+    bool replacesTarget() const noexcept { return m_unnamed || !m_temporary.empty(); }
+    void writeHere(std::string_view bytes);
+    void finishWriting();
     void closeDescriptor() noexcept;
 
     std::string m_name;
@@ -60,12 +70,14 @@ private:
     // The new file's name while it has one; empty while it has none.
     std::string m_temporary;
     std::optional<RemovedOnTermination> m_temporaryRemoval;
-    // Bytes written so far, and how many of them already go to the disk.
-    off_t m_written = 0;
-    off_t m_writtenBack = 0;
     int m_descriptor = -1;
+    // The file to be replaced, open for the writer thread, which closes it.
+    int m_replacedFile = -1;
     bool m_ownsDescriptor = true;
     bool m_unnamed = false;
+    // From the first handOver() on; gone before the descriptor is closed.
+    std::optional<WriterThread> m_writer;
+    bool m_noWriterThread = false;
 };
 
 }  // namespace ionetta

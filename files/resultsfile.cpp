@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/resultsfile.h"
 
+#include <cstring>
 #include <utility>
 
 namespace ionetta {
@@ -39,21 +40,54 @@ void ResultsFileWriter::writeParameters(const CalculatorState& state) {
     m_lines.endLine();
 }
 
+void ResultsFileWriter::appendRows(std::span<const SweepRow> rows) {
+    for (const SweepRow& row : rows) {
+        writeRow(row.ionicStrength.view(), row.coefficient.view());
+    }
+}
+
+// Each text is copied whole from its fixed-size array, which is quicker than a copy
+// of its own length, and the next text is laid over what lies past its end; the
+// room asked for holds the longest lines.
+void ResultsFileWriter::encodeRows(std::span<const SweepRow> rows, ByteBuffer& bytes) const {
+    constexpr std::size_t longestLine = 2 * maxNumberTextLength + 3;
+    char* const start = bytes.roomFor(rows.size() * longestLine);
+    char* end = start;
+    for (const SweepRow& row : rows) {
+        std::memcpy(end, row.ionicStrength.bytes, maxNumberTextLength);
+        end += row.ionicStrength.size;
+        *end++ = '\t';
+        std::memcpy(end, row.coefficient.bytes, maxNumberTextLength);
+        end += row.coefficient.size;
+        *end++ = '\r';
+        *end++ = '\n';
+    }
+    bytes.grow(static_cast<std::size_t>(end - start));
+}
+
+// The lines written one by one before the rows go first.
+void ResultsFileWriter::takeBytes(ByteBuffer& bytes) {
+    m_lines.flush();
+    m_file.handOver(bytes);
+}
+
 void ResultsFileWriter::commit() {
     m_lines.flush();
     m_file.commit();
 }
 
-void writeResultsFile(const CalculatorState& state, const std::string& path, SweepEngine& engine) {
-    ResultsFileWriter writer(path);
-    writer.writeParameters(state);
+void ResultsFileWriter::writeTable(const CalculatorState& state, SweepEngine& engine) {
+    writeParameters(state);
     const ResultsTable& table = state.table();
     table.readRows(
         0, table.rowCount(),
-        [&writer](std::string_view first, std::string_view second) {
-            writer.writeRow(first, second);
-        },
+        [this](std::string_view first, std::string_view second) { writeRow(first, second); }, *this,
         engine);
+}
+
+void writeResultsFile(const CalculatorState& state, const std::string& path, SweepEngine& engine) {
+    ResultsFileWriter writer(path);
+    writer.writeTable(state, engine);
     writer.commit();
 }
 

@@ -2,10 +2,10 @@
 // Reading a composition from any bytes, and computing its solution. The first byte
 // chooses the decimal separator and the equation; the rest is the composition.
 // Beside the sanitizers: a text is read or refused with the program's own error,
-// a refusal names a term; what is read is made of known ions with concentrations
-// not below zero and salts whose counts balance their charges, keeps every salt of
-// a double salt, reads back the same from its terms' texts, and its ionic strength
-// is written with eight decimals.
+// a refusal names a term, a character or an ion and knows where it is; what is read is made of
+// known ions with concentrations not below zero and salts whose counts balance their charges, keeps
+// every salt of a double salt, reads back the same from its terms' texts, and its ionic strength is
+// written with eight decimals.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,15 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRead(ionetta::readComposition(text, separator), text, separator);
     } catch (const ionetta::CompositionError& error) {
         const std::string_view message = error.what();
-        check(message.starts_with("the term '") || message.starts_with("the composition is empty"),
+        // A term, a character or byte with its place, or an ion whose terms add up
+        // beyond the range of numbers: each with where it lies.
+        const bool namesWhere =
+            message.starts_with("the term '") || message.starts_with("the character U+") ||
+            message.starts_with("the byte 0x") || message.starts_with("the concentration of ");
+        check(namesWhere || message.starts_with("the composition is empty"),
               "a refusal names the term", shown(text));
-        check(error.term().has_value() == message.starts_with("the term '"),
+        check(error.term().has_value() == namesWhere,
               "a refusal that names a term knows where it is", shown(text));
         check(!error.term() || error.term()->start + error.term()->length <= text.size(),
               "the term lies within the composition", shown(text));
         return 0;
-    } catch (const ionetta::Error&) {
-        return 0;  // an ion's total beyond the double range: the overflow error
     }
     const std::string a = separator == '.' ? "0.5092" : "0,5092";
     const std::string b = separator == '.' ? "0.3286" : "0,3286";

@@ -2,6 +2,7 @@
 #include "platform/parallelsweep.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -21,6 +22,11 @@ namespace {
 // than `slots` chunks ahead of the sink. Without a sink the chunks are only
 // checked, and handing one on counts its points. Every thread, the calling one
 // included, runs work(): the state below, behind one lock, says what is due.
+//
+// No thread waits for a chunk to be formed: the thread that finishes the next chunk
+// to go hands it on, and the one handing on goes on with each later chunk already
+// formed. A thread waits only for a slot to form its next chunk in, and the hand-out
+// that frees that slot wakes one such thread, not all of them.
 class SweepChunks {
 public:
     static constexpr std::int32_t chunkPoints = ParallelSweepEngine::chunkPoints;
@@ -30,31 +36,29 @@ public:
         : m_plan(plan),
           m_points(points),
           m_sink(sink),
+          m_bytes(sink ? sink->asBytesSink() : nullptr),
           m_progress(progress),
           m_chunkCount(points.size() > 0 ? (points.size() + chunkPoints - 1) / chunkPoints : 0),
-          m_slots(2 * threads + 2) {
-        if (m_sink) {
-            for (Slot& slot : m_slots) {
-                slot.rows.resize(chunkPoints);
-            }
-        }
-    }
+          m_slots(2 * threads + 2) {}
 
     std::int64_t chunkCount() const noexcept { return m_chunkCount; }
 
-    // Hands formed chunks to the sink and forms new ones until nothing is left
-    // for this thread to do.
+    // Forms chunks and hands formed ones on until nothing is left for this
+    // thread to do: the chunks still being formed then go on from the threads
+    // that form them.
     void work() {
         std::unique_lock lock(m_mutex);
         for (;;) {
             if (canHandOut()) {
-                handOutNext(lock);
+                handOutFormed(lock);
             } else if (canForm()) {
                 formNext(lock);
-            } else if (m_nextToHandOut >= m_lastChunk) {
+            } else if (m_nextToForm >= m_lastChunk) {
                 return;
             } else {
-                m_changed.wait(lock);
+                ++m_waitingForSlot;
+                m_slotFreed.wait(lock);
+                --m_waitingForSlot;
             }
         }
     }
@@ -64,10 +68,11 @@ public:
     PointsOutcome outcome() const { return {m_pointsHandedOn, m_end.failure, m_exactPoints}; }
 
 private:
-    enum class SlotState { free, forming, formed, handingOut };
+    enum class SlotState { free, forming, formed };
 
     struct Slot {
-        std::vector<SweepRow> rows;  // with a sink
+        std::vector<SweepRow> rows;  // with a sink that takes rows
+        ByteBuffer bytes;            // with a sink that takes bytes
         PointsOutcome formed;
         SlotState state = SlotState::free;
     };
@@ -92,26 +97,22 @@ private:
 
     // In order and one chunk at a time.
     bool canHandOut() {
-        return m_nextToHandOut < m_lastChunk &&
-               slotOf(m_nextToHandOut).state == SlotState::formed && !m_handingOut;
+        return !m_handingOut && m_nextToHandOut < m_lastChunk &&
+               slotOf(m_nextToHandOut).state == SlotState::formed;
     }
 
-    // Called with the lock held; forms the next chunk without it.
+    // Called with the lock held; forms the next chunk without it, its bytes too
+    // where the sink takes bytes, so that handing it on is only a hand-over.
     void formNext(std::unique_lock<std::mutex>& lock) {
         const std::int64_t chunk = m_nextToForm++;
         Slot& slot = slotOf(chunk);
         slot.state = SlotState::forming;
-        lock.unlock();
-        const std::int32_t first = firstPointOf(chunk);
-        const auto last = static_cast<std::int32_t>(
-            std::min<std::int64_t>(first + std::int64_t{chunkPoints}, m_points.end));
-        PointsOutcome formed;
-        try {
-            formed = m_sink ? formSweepRows(m_plan, first, last, slot.rows)
-                            : checkSweepPoints(m_plan, first, last);
-        } catch (...) {
-            formed.failure = std::current_exception();
+        // The threads waiting for a slot now have nothing left to form.
+        if (m_nextToForm == m_lastChunk && m_waitingForSlot > 0) {
+            m_slotFreed.notify_all();
         }
+        lock.unlock();
+        PointsOutcome formed = formChunk(chunk, slot);
         lock.lock();
         slot.formed = std::move(formed);
         slot.state = SlotState::formed;
@@ -119,48 +120,102 @@ private:
         if (slot.formed.failure) {
             endAt({chunk, EndKind::pointFailure, slot.formed.failure});
         }
-        m_changed.notify_all();
     }
 
-    // Called with the lock held; hands the next chunk to the sink without it.
-    void handOutNext(std::unique_lock<std::mutex>& lock) {
-        const std::int64_t chunk = m_nextToHandOut;
-        if (m_progress && m_progress->cancelRequested.load(std::memory_order_relaxed)) {
-            endAt({chunk, EndKind::cancelled, std::make_exception_ptr(SweepCancelledError())});
-            m_changed.notify_all();
-            return;
-        }
-        ++m_nextToHandOut;
-        m_handingOut = true;
-        Slot& slot = slotOf(chunk);
-        slot.state = SlotState::handingOut;
-        lock.unlock();
-        std::exception_ptr sinkError;
-        if (m_sink) {
-            try {
-                m_sink->appendRows({slot.rows.data(), slot.formed.count});
-            } catch (...) {
-                sinkError = std::current_exception();
+    PointsOutcome formChunk(std::int64_t chunk, Slot& slot) {
+        const std::int32_t first = firstPointOf(chunk);
+        const auto last = static_cast<std::int32_t>(
+            std::min<std::int64_t>(first + std::int64_t{chunkPoints}, m_points.end));
+        PointsOutcome formed;
+        try {
+            if (!m_sink) {
+                return checkSweepPoints(m_plan, first, last);
             }
+            if (!m_bytes) {
+                // A reader of a few rows, such as the grid's paint, takes room for those.
+                slot.rows.resize(
+                    std::max(slot.rows.size(), static_cast<std::size_t>(last - first)));
+                return formSweepRows(m_plan, first, last, slot.rows);
+            }
+            slot.bytes.clear();
+            formBytes(first, last, formed, slot.bytes);
+        } catch (...) {
+            formed.failure = std::current_exception();
+        }
+        return formed;
+    }
+
+    // A chunk's rows are formed a part at a time on this thread's stack, each
+    // turned into bytes while it is still in the cache.
+    void formBytes(std::int32_t first, std::int32_t last, PointsOutcome& formed,
+                   ByteBuffer& bytes) const {
+        constexpr std::int32_t partPoints = 1024;
+        std::array<SweepRow, partPoints> rows;
+        for (std::int32_t partFirst = first; partFirst < last; partFirst += partPoints) {
+            const std::int32_t partLast = std::min(last, partFirst + partPoints);
+            PointsOutcome part = formSweepRows(m_plan, partFirst, partLast, rows);
+            m_bytes->encodeRows({rows.data(), part.count}, bytes);
+            formed.count += part.count;
+            formed.exactPoints += part.exactPoints;
+            if (part.failure) {
+                formed.failure = std::move(part.failure);
+                return;
+            }
+        }
+    }
+
+    // Called with the lock held and the next chunk formed; hands it on without
+    // the lock, and every later chunk that is formed by then.
+    void handOutFormed(std::unique_lock<std::mutex>& lock) {
+        m_handingOut = true;
+        while (m_nextToHandOut < m_lastChunk &&
+               slotOf(m_nextToHandOut).state == SlotState::formed) {
+            const std::int64_t chunk = m_nextToHandOut;
+            if (m_progress && m_progress->cancelRequested.load(std::memory_order_relaxed)) {
+                endAt({chunk, EndKind::cancelled, std::make_exception_ptr(SweepCancelledError())});
+                break;
+            }
+            ++m_nextToHandOut;
+            Slot& slot = slotOf(chunk);
+            lock.unlock();
+            std::exception_ptr sinkError = handOn(slot);
+            lock.lock();
+            if (sinkError) {
+                endAt({chunk, EndKind::sinkError, sinkError});
+            }
+            m_pointsHandedOn += slot.formed.count;
+            m_exactPoints += slot.formed.exactPoints;
+            slot.formed = {};
+            slot.state = SlotState::free;
+            if (m_waitingForSlot > 0 && canForm()) {
+                m_slotFreed.notify_one();
+            }
+        }
+        m_handingOut = false;
+    }
+
+    // Called without the lock.
+    std::exception_ptr handOn(Slot& slot) {
+        std::exception_ptr sinkError;
+        try {
+            if (m_bytes) {
+                m_bytes->takeBytes(slot.bytes);
+            } else if (m_sink) {
+                m_sink->appendRows({slot.rows.data(), slot.formed.count});
+            }
+        } catch (...) {
+            sinkError = std::current_exception();
         }
         if (m_progress) {
             m_progress->pointsDone.fetch_add(static_cast<std::int64_t>(slot.formed.count),
                                              std::memory_order_relaxed);
         }
-        lock.lock();
-        if (sinkError) {
-            endAt({chunk, EndKind::sinkError, sinkError});
-        }
-        m_pointsHandedOn += slot.formed.count;
-        m_exactPoints += slot.formed.exactPoints;
-        slot.formed = {};
-        slot.state = SlotState::free;
-        m_handingOut = false;
-        m_changed.notify_all();
+        return sinkError;
     }
 
     // Called with the lock held. Chunks up to the end's own are still handed out,
-    // except after a cancel.
+    // except after a cancel. The threads waiting for a slot may now have nothing
+    // left to form: they all look again, once.
     void endAt(End end) {
         const auto order = [](const End& e) { return std::tuple(e.chunk, e.kind); };
         if (m_end.failure && order(m_end) <= order(end)) {
@@ -168,6 +223,7 @@ private:
         }
         m_lastChunk = end.kind == EndKind::cancelled ? end.chunk : end.chunk + 1;
         m_end = std::move(end);
+        m_slotFreed.notify_all();
     }
 
     std::int32_t firstPointOf(std::int64_t chunk) const {
@@ -176,12 +232,14 @@ private:
 
     const SweepPlan& m_plan;
     const PointSpan m_points;
-    SweepRowSink* const m_sink;  // none: the points are only checked
+    SweepRowSink* const m_sink;     // none: the points are only checked
+    SweepBytesSink* const m_bytes;  // none: the sink takes rows
     SweepProgress* m_progress;
     const std::int64_t m_chunkCount;
     std::vector<Slot> m_slots;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_slotFreed;
+    int m_waitingForSlot = 0;
     std::int64_t m_nextToForm = 0;
     std::int64_t m_nextToHandOut = 0;
     std::int64_t m_lastChunk = m_chunkCount;  // one past the last chunk worth forming

@@ -27,9 +27,9 @@ struct SweepProgress {
 
 class ParallelSweepEngine : public SweepEngine {
 public:
-    // Points per chunk: small enough that a cancel is seen within a millisecond or
-    // two, large enough that the threads seldom meet at the lock.
-    static constexpr std::int32_t chunkPoints = 4096;
+    // Points per chunk: small enough that a cancel is seen within a few
+    // milliseconds, large enough that the threads seldom meet at the lock.
+    static constexpr std::int32_t chunkPoints = 16384;
 
     // With `progress`, the sweep reports its points done after every chunk, and a
     // cancel request ends it with SweepCancelledError before the next chunk is

@@ -2,6 +2,8 @@
 #include "session/texts.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "calc/chem/ions.h"
@@ -112,31 +114,158 @@ std::string pageFailureText(const std::string& what) {
     return reportText(std::string(pageFailureMessage) + (what.empty() ? "" : ": " + what));
 }
 
-SolutionResult solution(const std::string& composition, const std::string& equationName,
-                        const std::string& a, const std::string& b, const std::string& temperature,
-                        const std::string& separator) {
+namespace {
+
+ActivityEquation equationNamed(const std::string& name) {
+    const EquationInfo* found = findEquation(name);
+    return found ? found->equation : ActivityEquation::extendedDebyeHuckel;
+}
+
+SolutionInput inputOf(const std::string& composition, const std::string& equationName,
+                      const std::string& scaleName, const std::string& a, const std::string& b,
+                      const std::string& temperature, bool temperatureGiven,
+                      const std::string& separator) {
+    SolutionInput input{composition, equationNamed(equationName), a,
+                        b,           separator.front(),           temperature};
+    if (const ScaleInfo* scale = findConcentrationScale(scaleName)) {
+        input.scale = scale->scale;
+    }
+    input.temperatureGiven = temperatureGiven;
+    return input;
+}
+
+// A composition error's term, in bytes of UTF-8, for the window to select.
+template <typename Step>
+void selectingTheTerm(SolutionResult& result, Step step) {
+    try {
+        step();
+    } catch (const CompositionError& error) {
+        if (error.term()) {
+            result.errorStart = static_cast<int>(error.term()->start);
+            result.errorLength = static_cast<int>(error.term()->length);
+        }
+        throw;
+    }
+}
+
+std::optional<double> numberOf(const std::optional<Extended>& value) {
+    return value ? std::optional<double>(storeAsDouble(*value)) : std::nullopt;
+}
+
+// The temperature the measurements must have been made at to be drawn beside the
+// curve: Pitzer's, or the one the Debye-Hueckel family took the density at.
+double temperatureOf(const Solution& solution) {
+    return equationInfo(solution.equation).takesTemperature ? solution.celsius
+                                                            : solution.densityCelsius;
+}
+
+std::vector<MeasuredTexts> measuredTextsFor(const Composition& composition, double celsius) {
+    std::vector<MeasuredTexts> list;
+    for (const MeasuredSeries* series : measuredSeriesFor(composition, celsius)) {
+        MeasuredTexts measured{series->salt, series->source, series->citation, {}, {}};
+        for (const MeasuredPoint& point : series->points) {
+            measured.molalities.push_back(point.molality);
+            measured.meanGammas.push_back(point.meanGamma);
+        }
+        list.push_back(std::move(measured));
+    }
+    return list;
+}
+
+void addRow(CurveData& data, double factor, const Solution& row) {
+    data.factors.push_back(factor);
+    data.ionicStrengths.push_back(row.ionicStrength);
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    data.osmoticCoefficients.push_back(numberOf(row.osmoticCoefficient).value_or(nan));
+    data.waterActivities.push_back(numberOf(row.waterActivity).value_or(nan));
+    data.densities.push_back(numberOf(row.density).value_or(nan));
+    for (std::size_t s = 0; s < row.salts.size(); ++s) {
+        const SolutionSalt& salt = row.salts[s];
+        data.concentrations[s].push_back(salt.concentration);
+        data.meanGammas[s].push_back(salt.meanGamma);
+        data.molalities[s].push_back(molalityOf(row, salt).value_or(nan));
+        data.molalMeanGammas[s].push_back(molalMeanGammaOf(row, salt).value_or(nan));
+    }
+}
+
+}  // namespace
+
+SolutionResult solutionOnScale(const std::string& composition, const std::string& equationName,
+                               const std::string& scaleName, const std::string& a,
+                               const std::string& b, const std::string& temperature,
+                               bool temperatureGiven, const std::string& separator) {
     SolutionResult result;
     if (holdsNoTerm(composition)) {
         result.prompt = compositionPrompt;
         return result;
     }
+    const SolutionInput input = inputOf(composition, equationName, scaleName, a, b, temperature,
+                                        temperatureGiven, separator);
     result.error = runCommand([&] {
-                       const EquationInfo* found = findEquation(equationName);
-                       const ActivityEquation equation =
-                           found ? found->equation : ActivityEquation::extendedDebyeHuckel;
-                       try {
-                           result.solution = solutionCells(computeSolution(
-                               {composition, equation, a, b, separator.front(), temperature}));
-                       } catch (const CompositionError& error) {
-                           if (error.term()) {
-                               result.errorStart = static_cast<int>(error.term()->start);
-                               result.errorLength = static_cast<int>(error.term()->length);
-                           }
-                           throw;
-                       }
-                       result.text = solutionText(result.solution, equation);
+                       selectingTheTerm(result, [&] {
+                           const Solution solution = computeSolution(input);
+                           result.solution = solutionCells(solution);
+                           const MainWindowIonicStrength use = mainWindowIonicStrength(solution);
+                           result.useIonicStrength = use.text;
+                           result.useNote = use.note;
+                       });
+                       result.text = solutionText(result.solution, input.equation);
                    }).error;
     return result;
+}
+
+SolutionResult solution(const std::string& composition, const std::string& equationName,
+                        const std::string& a, const std::string& b, const std::string& temperature,
+                        const std::string& separator) {
+    return solutionOnScale(composition, equationName, "", a, b, temperature, false, separator);
+}
+
+std::vector<ScaleTexts> concentrationScales() {
+    std::vector<ScaleTexts> list;
+    for (const ScaleInfo& info : ionetta::concentrationScales) {
+        list.push_back(
+            {std::string(info.name), std::string(info.choiceText), compositionHelp(info.scale)});
+    }
+    return list;
+}
+
+CurveData solutionCurve(const std::string& composition, const std::string& equationName,
+                        const std::string& scaleName, const std::string& a, const std::string& b,
+                        const std::string& temperature, bool temperatureGiven,
+                        const std::string& topText, int steps, const std::string& separator) {
+    CurveData data;
+    const SolutionInput input = inputOf(composition, equationName, scaleName, a, b, temperature,
+                                        temperatureGiven, separator);
+    const EquationInfo& info = equationInfo(input.equation);
+    data.unit = info.unit.symbol;
+    data.usualRangeEnd = info.usualRangeEnd;
+    data.error =
+        runCommand([&] {
+            const double top = readCurveTop(topText, separator.front());
+            if (steps < 1 || steps > maxCurveSteps) {
+                throw CompositionError("a curve takes 1 to " + std::to_string(maxCurveSteps) +
+                                       " steps");
+            }
+            const CurveInput curve = curveInput(input);
+            std::vector<Solution> rows;
+            for (int k = 0; k <= steps; ++k) {
+                rows.push_back(curvePoint(curve, curveFactor(top, steps, k)));
+            }
+            for (const SolutionSalt& salt : rows.back().salts) {
+                data.salts.push_back(salt.formula);
+            }
+            const std::size_t salts = data.salts.size();
+            data.concentrations.assign(salts, {});
+            data.meanGammas.assign(salts, {});
+            data.molalities.assign(salts, {});
+            data.molalMeanGammas.assign(salts, {});
+            for (int k = 0; k <= steps; ++k) {
+                addRow(data, curveFactor(top, steps, k), rows[static_cast<std::size_t>(k)]);
+            }
+            data.measured = measuredTextsFor(curve.composition, temperatureOf(rows.back()));
+            data.text = curveText(rows, top, steps);
+        }).error;
+    return data;
 }
 
 std::vector<EquationTexts> equations() {
@@ -155,11 +284,6 @@ std::vector<EquationTexts> equations() {
 }
 
 namespace {
-
-ActivityEquation equationNamed(const std::string& name) {
-    const EquationInfo* found = findEquation(name);
-    return found ? found->equation : ActivityEquation::extendedDebyeHuckel;
-}
 
 SolutionInput pitzerInput(const std::string& composition, const std::string& temperature,
                           const std::string& separator) {
@@ -208,7 +332,9 @@ SolutionTexts solutionTexts(const std::string& separator) {
             {solutionMineralColumns.begin(), solutionMineralColumns.end()},
             std::string(solubilityItem),
             std::string(evaporationItem),
-            std::string(evaporationCaption)};
+            std::string(evaporationCaption),
+            std::string(concentrationScaleLabel),
+            std::string(densityLabel)};
 }
 
 }  // namespace ionetta::session

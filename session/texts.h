@@ -11,6 +11,7 @@
 
 #include "calc/chem/composition.h"
 #include "calc/chem/solution.h"
+#include "calc/chem/solutioncurve.h"
 #include "calc/chem/solutiontext.h"
 #include "calc/programtexts.h"
 
@@ -81,6 +82,48 @@ struct SolutionResult {
     std::string error;
     int errorStart = -1;
     int errorLength = 0;
+    // What "Use this ionic strength" puts into the main window (mol/L) and its note.
+    std::string useIonicStrength;
+    std::string useNote;
+};
+
+// A scale the Solution window offers beside the composition, by --concentration
+// name, with the composition's help on it.
+struct ScaleTexts {
+    std::string name;
+    std::string choice;
+    std::string help;
+};
+
+// A set of measured mean activity coefficients to draw beside a curve.
+struct MeasuredTexts {
+    std::string salt;
+    std::string source;  // for the legend
+    std::string citation;
+    std::vector<double> molalities;
+    std::vector<double> meanGammas;
+};
+
+// A composition along its concentration axis (calc/chem/solutioncurve.h), one entry
+// per factor; NaN where a row has no such number. Or the error box's text.
+struct CurveData {
+    std::string error;
+    std::vector<std::string> salts;
+    std::string unit;      // of the ionic strength and the salts' concentrations
+    double usualRangeEnd;  // of the equation, in its unit
+    std::vector<double> factors;
+    std::vector<double> ionicStrengths;
+    std::vector<double> osmoticCoefficients;  // Pitzer's equations
+    std::vector<double> waterActivities;
+    std::vector<double> densities;  // kg/L
+    // Per salt, per factor: its concentration and gamma+- on the equation's scale,
+    // and its molality and molal gamma+-, which the measurements are drawn against.
+    std::vector<std::vector<double>> concentrations;
+    std::vector<std::vector<double>> meanGammas;
+    std::vector<std::vector<double>> molalities;
+    std::vector<std::vector<double>> molalMeanGammas;
+    std::vector<MeasuredTexts> measured;  // where the composition is one salt at 25 °C
+    std::string text;                     // as `ionetta-cli curve` prints it
 };
 
 // An equation the Solution window offers, by --model name, with the texts that
@@ -114,6 +157,8 @@ struct SolutionTexts {
     std::string solubilityItem;
     std::string evaporationItem;
     std::string evaporationCaption;
+    std::string scaleLabel;  // beside the scale the composition is typed on
+    std::string densityLabel;
 };
 
 // A window the minerals table opens: its caption and the text the command line
@@ -159,6 +204,20 @@ std::string pageFailureText(const std::string& what);
 SolutionResult solution(const std::string& composition, const std::string& equationName,
                         const std::string& a, const std::string& b, const std::string& temperature,
                         const std::string& separator);
+// The same with the scale the composition is typed on ("molar", "molal"; "" for
+// the equation's own) and whether the temperature was given, at which the
+// Debye-Hueckel family then forms the density.
+SolutionResult solutionOnScale(const std::string& composition, const std::string& equationName,
+                               const std::string& scaleName, const std::string& a,
+                               const std::string& b, const std::string& temperature,
+                               bool temperatureGiven, const std::string& separator);
+std::vector<ScaleTexts> concentrationScales();
+// The curve from 0 to `top` (a number text) times the concentrations in `steps`
+// steps, on this thread (the page's Worker).
+CurveData solutionCurve(const std::string& composition, const std::string& equationName,
+                        const std::string& scaleName, const std::string& a, const std::string& b,
+                        const std::string& temperature, bool temperatureGiven,
+                        const std::string& top, int steps, const std::string& separator);
 std::vector<EquationTexts> equations();
 // The formulas the composition box offers for the word that ends the text before
 // the cursor, and where that word starts (in bytes of UTF-8).

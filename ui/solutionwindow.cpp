@@ -28,6 +28,7 @@
 #include "calc/solutioncommand.h"
 #include "files/outputfile.h"
 #include "ui/commandguard.h"
+#include "ui/curvewindow.h"
 #include "ui/mineraltextwindow.h"
 
 namespace ionetta::ui {
@@ -36,7 +37,7 @@ namespace {
 
 // Seawater by Pitzer's equations shows whole: seven ions, six salts and their notes,
 // with the minerals beside them, which scroll within their table.
-constexpr QSize startSize(1060, 640);
+constexpr QSize startSize(1060, 700);
 
 // A supersaturated mineral's row stands out, as a warning would.
 const QColor supersaturatedColor(255, 224, 224);
@@ -95,10 +96,12 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
       m_separator(std::move(separator)),
       m_composition(new QLineEdit(this)),
       m_completer(new QCompleter(this)),
+      m_scale(new QComboBox(this)),
       m_equation(new QComboBox(this)),
       m_temperature(new QLineEdit(this)),
       m_ionicStrengthLabel(new QLabel(this)),
       m_ionicStrength(new QLineEdit(this)),
+      m_density(new QLineEdit(this)),
       m_osmoticCoefficient(new QLineEdit(this)),
       m_waterActivity(new QLineEdit(this)),
       m_form(new QFormLayout),
@@ -112,6 +115,7 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
       m_solubility(new QPushButton(fromUtf8(solubilityItem), this)),
       m_evaporation(new QPushButton(fromUtf8(evaporationItem), this)),
       m_copyAction(new QAction(QStringLiteral("&Copy"), this)),
+      m_plotAction(new QAction(QStringLiteral("&Plot against concentration…"), this)),
       m_saveAction(new QAction(QStringLiteral("&Save\u2026"), this)),
       m_solubilityAction(new QAction(fromUtf8(solubilityItem), this)),
       m_evaporationAction(new QAction(fromUtf8(evaporationItem), this)),
@@ -134,6 +138,10 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     m_completer->setModel(new QStringListModel(m_completer));
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_completer->setWidget(m_composition);
+    m_scale->setObjectName(QStringLiteral("scale"));
+    for (const ScaleInfo& info : concentrationScales) {
+        m_scale->addItem(fromUtf8(info.choiceText), fromUtf8(info.name));
+    }
     m_equation->setObjectName(QStringLiteral("equation"));
     for (const EquationInfo& info : activityEquations) {
         m_equation->addItem(
@@ -147,6 +155,8 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     m_ionicStrengthLabel->setBuddy(m_ionicStrength);
     m_ionicStrength->setObjectName(QStringLiteral("ionicStrength"));
     m_ionicStrength->setReadOnly(true);
+    m_density->setObjectName(QStringLiteral("density"));
+    m_density->setReadOnly(true);
     m_osmoticCoefficient->setObjectName(QStringLiteral("osmoticCoefficient"));
     m_osmoticCoefficient->setReadOnly(true);
     m_waterActivity->setObjectName(QStringLiteral("waterActivity"));
@@ -174,9 +184,11 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     m_evaporation->setObjectName(QStringLiteral("evaporationButton"));
 
     m_form->addRow(QStringLiteral("C&omposition:"), m_composition);
+    m_form->addRow(fromUtf8(concentrationScaleLabel), m_scale);
     m_form->addRow(QStringLiteral("&Equation:"), m_equation);
     m_form->addRow(fromUtf8(solutionTemperatureLabel), m_temperature);
     m_form->addRow(m_ionicStrengthLabel, m_ionicStrength);
+    m_form->addRow(fromUtf8(densityLabel), m_density);
     m_form->addRow(fromUtf8(osmoticCoefficientLabel), m_osmoticCoefficient);
     m_form->addRow(fromUtf8(waterActivityLabel), m_waterActivity);
     auto* buttons = new QHBoxLayout;
@@ -212,6 +224,7 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     connect(m_composition, &QLineEdit::returnPressed, this, &SolutionWindow::selectFaultyTerm);
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             &SolutionWindow::insertCompletion);
+    connect(m_scale, &QComboBox::currentIndexChanged, this, &SolutionWindow::equationChanged);
     connect(m_equation, &QComboBox::currentIndexChanged, this, &SolutionWindow::equationChanged);
     connect(m_temperature, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_pitzerTemperature = text;
@@ -233,6 +246,8 @@ SolutionWindow::SolutionWindow(QWidget* owner, Fields fields, std::function<char
     connect(m_evaporationAction, &QAction::triggered, this, &SolutionWindow::evaporationClick);
     connect(m_solubility, &QPushButton::clicked, this, &SolutionWindow::solubilityClick);
     connect(m_evaporation, &QPushButton::clicked, this, &SolutionWindow::evaporationClick);
+    m_plotAction->setObjectName(QStringLiteral("plotAction"));
+    connect(m_plotAction, &QAction::triggered, this, &SolutionWindow::plotClick);
     connect(m_copy, &QPushButton::clicked, this, &SolutionWindow::copyClick);
     connect(m_use, &QPushButton::clicked, this, &SolutionWindow::useClick);
     resize(startSize);
@@ -248,6 +263,21 @@ ActivityEquation SolutionWindow::equation() const {
     return findEquation(m_equation->currentData().toString().toStdString())->equation;
 }
 
+ConcentrationScale SolutionWindow::scale() const {
+    return findConcentrationScale(m_scale->currentData().toString().toStdString())->scale;
+}
+
+// The Debye-Hueckel family reads no temperature of its own: its density is formed at
+// 25 degrees, which the notes say.
+SolutionInput SolutionWindow::input() const {
+    SolutionInput input{
+        m_composition->text().toStdString(),   equation(),    m_fields.paramA->text().toStdString(),
+        m_fields.paramB->text().toStdString(), m_separator(), m_pitzerTemperature.toStdString()};
+    input.scale = scale();
+    input.temperatureGiven = equationInfo(input.equation).takesTemperature;
+    return input;
+}
+
 // Every text that names the unit, and what the temperature box and Use do, follow
 // the equation chosen.
 void SolutionWindow::equationChanged() {
@@ -255,7 +285,7 @@ void SolutionWindow::equationChanged() {
     const bool pitzer = equationInfo(chosen).takesTemperature;
     m_ionicStrengthLabel->setText(fromUtf8(ionicStrengthLabel(chosen)));
     m_ions->setHorizontalHeaderLabels(texts(solutionIonColumns(chosen)));
-    m_composition->setToolTip(fromUtf8(compositionHelp(chosen)));
+    m_composition->setToolTip(fromUtf8(compositionHelp(scale())));
     // The other equations take A and B from the main window, which may be of any
     // temperature: the box shows no number for them and says so.
     m_temperature->setEnabled(pitzer);
@@ -272,12 +302,6 @@ void SolutionWindow::equationChanged() {
     compute();
 }
 
-SolutionInput SolutionWindow::input() const {
-    return {
-        m_composition->text().toStdString(),   equation(),    m_fields.paramA->text().toStdString(),
-        m_fields.paramB->text().toStdString(), m_separator(), m_pitzerTemperature.toStdString()};
-}
-
 void SolutionWindow::compute(FaultyTerm faultyTerm) {
     m_solubilityWindow->refresh();
     m_evaporationWindow->refresh();
@@ -288,6 +312,8 @@ void SolutionWindow::compute(FaultyTerm faultyTerm) {
     m_solubility->setEnabled(false);
     m_evaporation->setEnabled(false);
     m_ionicStrength->clear();
+    m_density->clear();
+    m_useText.clear();
     m_osmoticCoefficient->clear();
     m_waterActivity->clear();
     m_text.clear();
@@ -300,8 +326,11 @@ void SolutionWindow::compute(FaultyTerm faultyTerm) {
         return;
     }
     SolutionCells solution;
+    MainWindowIonicStrength use;
     try {
-        solution = solutionCells(computeSolution(input()));
+        const Solution computed = computeSolution(input());
+        solution = solutionCells(computed);
+        use = mainWindowIonicStrength(computed);
     } catch (const CompositionError& error) {
         m_faultyTerm = error.term();
         showError(errorReportText(error.what()), faultyTerm);
@@ -311,6 +340,11 @@ void SolutionWindow::compute(FaultyTerm faultyTerm) {
         return;
     }
     m_ionicStrength->setText(fromUtf8(solution.ionicStrength));
+    m_density->setText(fromUtf8(solution.density));
+    m_useText = use.text;
+    m_useNote->setText(fromUtf8(use.note));
+    m_useNote->setVisible(!use.note.empty());
+    m_use->setToolTip(fromUtf8(use.note));
     m_osmoticCoefficient->setText(fromUtf8(solution.osmoticCoefficient));
     m_waterActivity->setText(fromUtf8(solution.waterActivity));
     m_ions->setRowCount(static_cast<int>(solution.ions.size()));
@@ -388,6 +422,8 @@ void SolutionWindow::showContextMenu(const QPoint& globalPosition) {
         menu.addAction(m_solubilityAction);
         menu.addAction(m_evaporationAction);
     }
+    menu.addSeparator();
+    menu.addAction(m_plotAction);
     menu.exec(globalPosition);
 }
 
@@ -482,7 +518,14 @@ void SolutionWindow::copyClick() {
 }
 
 void SolutionWindow::useClick() {
-    m_fields.useIonicStrength(m_ionicStrength->text().toStdString());
+    m_fields.useIonicStrength(m_useText);
+}
+
+void SolutionWindow::plotClick() {
+    if (m_curveWindow == nullptr) {
+        m_curveWindow = new CurveWindow(this, m_separator);
+    }
+    m_curveWindow->showFor(input());
 }
 
 }  // namespace ionetta::ui

@@ -5,12 +5,15 @@
 // strength, every ion's γ and each salt's mean γ± by the chosen equation
 // (calc/chem/solution.h), computed as the user types with the main window's A and B, or
 // by Pitzer's equations in mol/kg at the window's temperature, with φ and a_w.
-// Every text that names the unit follows the chosen equation. Owned by the main
+// The composition is typed in mol/L of solution or mol/kg of water, whatever the
+// equation, converted through the solution's density, which is shown. Every text
+// that names the unit of the results follows the chosen equation. Owned by the main
 // window like the plot window (ui/ownedwindow.h). "Use this ionic strength" puts the
-// ionic strength into Ionic_Strength as if typed. With Pitzer's equations a table of
-// minerals stands beside the ions and salts; it opens the solubility of the chosen
-// mineral in this solution and the evaporation table (ui/mineraltextwindow.h), which
-// follow the composition. Save… writes what Copy takes to a file.
+// ionic strength on the molar scale into Ionic_Strength as if typed. Its context
+// menu opens the plot against concentration (ui/curvewindow.h). With Pitzer's equations
+// a table of minerals stands beside the ions and salts; it opens the solubility of the
+// chosen mineral in this solution and the evaporation table (ui/mineraltextwindow.h),
+// which follow the composition. Save… writes what Copy takes to a file.
 
 #include <functional>
 #include <optional>
@@ -30,6 +33,10 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+
+namespace ionetta::ui {
+class CurveWindow;
+}  // namespace ionetta::ui
 
 namespace ionetta::ui {
 
@@ -55,7 +62,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    SolutionInput input() const;
     void showMinerals(const SolutionCells& solution);
     void showContextMenu(const QPoint& globalPosition);
     // The mineral whose row is chosen, else the first row's.
@@ -64,6 +70,8 @@ private:
     void evaporationClick();
     void saveClick();
     ActivityEquation equation() const;
+    ConcentrationScale scale() const;
+    SolutionInput input() const;
     void equationChanged();
     // What an error of the composition does to the composition box: a selection
     // would take the next key typed, so the term at fault is selected only where
@@ -77,15 +85,18 @@ private:
     void insertCompletion(const QString& formula);
     void copyClick();
     void useClick();
+    void plotClick();
 
     Fields m_fields;
     std::function<char()> m_separator;
     QLineEdit* m_composition;
     QCompleter* m_completer;
+    QComboBox* m_scale;
     QComboBox* m_equation;
     QLineEdit* m_temperature;
     QLabel* m_ionicStrengthLabel;
     QLineEdit* m_ionicStrength;
+    QLineEdit* m_density;
     QLineEdit* m_osmoticCoefficient;
     QLineEdit* m_waterActivity;
     QFormLayout* m_form;
@@ -99,6 +110,7 @@ private:
     QPushButton* m_evaporation;
     // The context menu's items, which the window's shortcuts also reach.
     QAction* m_copyAction;
+    QAction* m_plotAction;
     QAction* m_saveAction;
     QAction* m_solubilityAction;
     QAction* m_evaporationAction;
@@ -113,7 +125,9 @@ private:
     QLabel* m_useNote;
     QPushButton* m_copy;
     QPushButton* m_use;
-    QString m_text;                        // the tab-separated result that Copy takes
+    CurveWindow* m_curveWindow = nullptr;
+    std::string m_useText;  // the ionic strength in mol/L that Use puts into the main window
+    QString m_text;         // the tab-separated result that Copy takes
     std::optional<TextSpan> m_faultyTerm;  // of the composition error shown
 };
 

@@ -74,7 +74,9 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("mineralColumns", &SolutionTexts::mineralColumns)
         .field("solubilityItem", &SolutionTexts::solubilityItem)
         .field("evaporationItem", &SolutionTexts::evaporationItem)
-        .field("evaporationCaption", &SolutionTexts::evaporationCaption);
+        .field("evaporationCaption", &SolutionTexts::evaporationCaption)
+        .field("scaleLabel", &SolutionTexts::scaleLabel)
+        .field("densityLabel", &SolutionTexts::densityLabel);
     value_object<MineralText>("MineralText")
         .field("caption", &MineralText::caption)
         .field("text", &MineralText::text)
@@ -142,6 +144,7 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     value_object<SolutionCells>("SolutionCells")
         .field("heading", &SolutionCells::heading)
         .field("ionicStrength", &SolutionCells::ionicStrength)
+        .field("density", &SolutionCells::density)
         .field("osmoticCoefficient", &SolutionCells::osmoticCoefficient)
         .field("waterActivity", &SolutionCells::waterActivity)
         .field("ions", &SolutionCells::ions)
@@ -158,7 +161,38 @@ EMSCRIPTEN_BINDINGS(ionetta) {
         .field("prompt", &SolutionResult::prompt)
         .field("error", &SolutionResult::error)
         .field("errorStart", &SolutionResult::errorStart)
-        .field("errorLength", &SolutionResult::errorLength);
+        .field("errorLength", &SolutionResult::errorLength)
+        .field("useIonicStrength", &SolutionResult::useIonicStrength)
+        .field("useNote", &SolutionResult::useNote);
+    register_vector<ScaleTexts>("ScaleTextsVector");
+    value_object<ScaleTexts>("ScaleTexts")
+        .field("name", &ScaleTexts::name)
+        .field("choice", &ScaleTexts::choice)
+        .field("help", &ScaleTexts::help);
+    register_vector<std::vector<double>>("DoubleVectorVector");
+    register_vector<MeasuredTexts>("MeasuredTextsVector");
+    value_object<MeasuredTexts>("MeasuredTexts")
+        .field("salt", &MeasuredTexts::salt)
+        .field("source", &MeasuredTexts::source)
+        .field("citation", &MeasuredTexts::citation)
+        .field("molalities", &MeasuredTexts::molalities)
+        .field("meanGammas", &MeasuredTexts::meanGammas);
+    value_object<CurveData>("CurveData")
+        .field("error", &CurveData::error)
+        .field("salts", &CurveData::salts)
+        .field("unit", &CurveData::unit)
+        .field("usualRangeEnd", &CurveData::usualRangeEnd)
+        .field("factors", &CurveData::factors)
+        .field("ionicStrengths", &CurveData::ionicStrengths)
+        .field("osmoticCoefficients", &CurveData::osmoticCoefficients)
+        .field("waterActivities", &CurveData::waterActivities)
+        .field("densities", &CurveData::densities)
+        .field("concentrations", &CurveData::concentrations)
+        .field("meanGammas", &CurveData::meanGammas)
+        .field("molalities", &CurveData::molalities)
+        .field("molalMeanGammas", &CurveData::molalMeanGammas)
+        .field("measured", &CurveData::measured)
+        .field("text", &CurveData::text);
     value_object<FormulaCompletion>("FormulaCompletion")
         .field("wordStart", &FormulaCompletion::wordStart)
         .field("formulas", &FormulaCompletion::formulas);
@@ -193,6 +227,9 @@ EMSCRIPTEN_BINDINGS(ionetta) {
     function("referenceLines", &referenceLines);
     function("dataSources", &dataSources);
     function("solution", &solution);
+    function("solutionOnScale", &solutionOnScale);
+    function("concentrationScales", &ionetta::session::concentrationScales);
+    function("solutionCurve", &ionetta::session::solutionCurve);
     function("equations", &equations);
     function("formulasFor", &formulasFor);
     function("solutionTexts", &solutionTexts);

@@ -2,13 +2,17 @@
 #include "calc/chem/composition.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 #include "calc/number/errors.h"
 #include "calc/number/extended.h"
 #include "calc/number/numberreading.h"
+#include "calc/number/utf8.h"
 
 namespace ionetta {
 
@@ -199,6 +203,10 @@ std::string tieText(std::string_view formula, const std::vector<SaltSplit>& spli
 
 // ---- Reading a composition -----------------------------------------------------------
 
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -232,6 +240,14 @@ bool beginsConcentration(std::string_view word, char separator) {
 
 namespace {
 
+// A word that is a separator with no digit after it ("." or "-."): a number that
+// writes none of its value, which the number reader refuses as such, not a formula.
+bool writesNoDigitYet(std::string_view word, char separator) {
+    const std::size_t at = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+    return at < word.size() && word[at] == separator &&
+           (at + 1 == word.size() || !isLetter(word[at + 1]));
+}
+
 struct TermWords {
     std::string_view concentration;
     std::string formula;
@@ -255,14 +271,17 @@ std::vector<TermWords> splitTerms(std::string_view text, char separator,
                                   const ConcentrationUnit& unit) {
     std::vector<TermWords> terms;
     bool open = false;  // the last term may take more words of its formula
+    std::optional<std::string_view> lastPlus;
     for (const std::string_view word : wordsOf(text)) {
+        lastPlus.reset();
         if (word == "+") {
             if (!open || terms.back().formula.empty()) {
                 failTerm(open ? termText(terms.back()) : word, "a term has a formula before '+'",
                          open ? terms.back().span : spanOf(text, word));
             }
             open = false;
-        } else if (beginsConcentration(word, separator)) {
+            lastPlus = word;
+        } else if (beginsConcentration(word, separator) || writesNoDigitYet(word, separator)) {
             if (open && terms.back().formula.empty()) {
                 failTerm(termText(terms.back()), "a concentration is followed by its formula",
                          terms.back().span);
@@ -286,40 +305,103 @@ std::vector<TermWords> splitTerms(std::string_view text, char separator,
         failTerm(termText(terms.back()), "a concentration is followed by its formula",
                  terms.back().span);
     }
+    if (lastPlus) {
+        failTerm(*lastPlus, "a '+' is followed by a term", spanOf(text, *lastPlus));
+    }
     return terms;
+}
+
+// Whether a concentration's text writes a digit other than 0 before its exponent:
+// "-1e-400" is a negative concentration, though it rounds to -0.
+bool writesNonZeroDigit(std::string_view number) {
+    return number.substr(0, number.find_first_of("eE")).find_first_of("123456789") !=
+           std::string_view::npos;
 }
 
 double readConcentration(const TermWords& words, std::string_view term, char separator) {
     double value = 0;
     try {
-        value = readNumberText(words.concentration, separator);
+        value = readWrittenNumber(words.concentration, separator);
     } catch (const OverflowError&) {
         failTerm(term, "the concentration lies beyond the range of numbers", words.span);
     } catch (const Error& error) {
         failTerm(term, error.what(), words.span);
     }
-    if (value < 0) {
+    if (value < 0 || (std::signbit(value) && writesNonZeroDigit(words.concentration))) {
         failTerm(term, "a concentration is not negative", words.span);
     }
     return value;
 }
 
-// The three formulas, names or salts of the scope nearest to a text, in any case.
+// The formulas, names and salts a refused formula is compared with, each with the
+// counts of its bytes: how far two texts are is at least how many bytes of one the
+// other lacks, which rules out most of them before their distance is worked out.
+struct KnownFormula {
+    std::string lower;
+    std::array<std::uint8_t, 128> byteCounts;
+};
+
+constexpr std::size_t suggestedLength = 64;  // as far as suggestionDistance compares
+
+std::array<std::uint8_t, 128> byteCountsOf(std::string_view text) {
+    std::array<std::uint8_t, 128> counts{};
+    for (const char c : text.substr(0, suggestedLength)) {
+        ++counts[static_cast<unsigned char>(c) & 127];
+    }
+    return counts;
+}
+
+std::vector<KnownFormula> knownFormulasOf(const std::vector<std::string>& formulas) {
+    std::vector<KnownFormula> all;
+    for (const std::string& formula : formulas) {
+        std::string lower = lowercase(formula);
+        const auto counts = byteCountsOf(lower);
+        all.push_back({std::move(lower), counts});
+    }
+    return all;
+}
+
+// Those of a scope; the whole table's are formed once, as most refusals compare with it.
+std::vector<KnownFormula> knownFormulas(const FormulaScope& scope) {
+    static const std::vector<KnownFormula> table = knownFormulasOf(compositionFormulas());
+    return &scope == &kiellandScope() ? table : knownFormulasOf(scope.formulas);
+}
+
+std::size_t byteCountDistance(const std::array<std::uint8_t, 128>& a,
+                              const std::array<std::uint8_t, 128>& b) {
+    std::size_t missing = 0;
+    std::size_t extra = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        (a[i] > b[i] ? extra : missing) += a[i] > b[i] ? a[i] - b[i] : b[i] - a[i];
+    }
+    return std::max(missing, extra);
+}
+
+// The three formulas, names or salts of the scope nearest to a text, in any case;
+// equally near, in the order of the list, ions first.
 std::string closestFormulas(std::string_view formula, const FormulaScope& scope) {
     const std::string typed = lowercase(formula);
-    std::vector<std::pair<std::size_t, const std::string*>> ranked;
-    for (const std::string& known : scope.formulas) {
-        ranked.emplace_back(suggestionDistance(typed, lowercase(known)), &known);
+    const auto typedCounts = byteCountsOf(typed);
+    const std::vector<KnownFormula> known = knownFormulas(scope);
+    constexpr std::size_t shown = 3;
+    std::vector<std::pair<std::size_t, std::size_t>> nearest;  // distance, index, best first
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        // Visited in the list's order, a later one of the same distance comes after.
+        if (nearest.size() == shown &&
+            byteCountDistance(typedCounts, known[i].byteCounts) >= nearest.back().first) {
+            continue;
+        }
+        const std::pair<std::size_t, std::size_t> entry{suggestionDistance(typed, known[i].lower),
+                                                        i};
+        nearest.insert(std::upper_bound(nearest.begin(), nearest.end(), entry), entry);
+        if (nearest.size() > shown) {
+            nearest.pop_back();
+        }
     }
-    const std::size_t shown = std::min<std::size_t>(3, ranked.size());
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown),
-                      ranked.end(), [](const auto& a, const auto& b) {
-                          // Equally near: in the order of the list, ions first.
-                          return a.first < b.first || (a.first == b.first && a.second < b.second);
-                      });
+    const auto& formulas = scope.formulas;
     std::string closest;
-    for (std::size_t i = 0; i < shown; ++i) {
-        closest += (i == 0 ? "" : ", ") + *ranked[i].second;
+    for (std::size_t i = 0; i < nearest.size(); ++i) {
+        closest += (i == 0 ? "" : ", ") + formulas[nearest[i].second];
     }
     return closest;
 }
@@ -530,19 +612,159 @@ const FormulaScope& kiellandScope() {
     return scope;
 }
 
-Composition readComposition(std::string_view text, char separator, const ConcentrationUnit& unit,
-                            const FormulaScope& scope) {
+namespace {
+
+// ---- Characters that look like those of a formula ---------------------------------------
+
+// The character that starts at `at` of valid UTF-8, and its length; a byte that starts
+// no valid character stands for itself.
+std::pair<char32_t, std::size_t> characterAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (length == 1 || lead < 0xC2 || at + length > text.size()) {
+        return {lead, 1};
+    }
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return {lead, 1};
+        }
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    return {code, length};
+}
+
+// What a look-alike stands for: the dots of other scripts and typefaces for the
+// middle dot, a no-break space for a blank, a full-width form for its ASCII one. The
+// ion reader's superscript charges and subscript counts are left for it to read.
+std::string_view plainFormOf(char32_t code, char& ascii) {
+    switch (code) {
+        case 0x22C5:  // dot operator
+        case 0x2022:  // bullet
+        case 0x2219:  // bullet operator
+        case 0x30FB:  // katakana middle dot
+        case 0x0387:  // Greek ano teleia
+            return middleDot;
+        case 0x00A0:  // no-break space
+            return " ";
+        default:
+            break;
+    }
+    if (code >= 0xFF01 && code <= 0xFF5E) {
+        ascii = static_cast<char>(code - 0xFF01 + 0x21);
+        return {&ascii, 1};
+    }
+    return {};
+}
+
+// A composition with its look-alikes replaced, and for each byte where in the typed
+// text it came from (one more at the end), so that a span points at what was typed.
+struct FoldedText {
+    std::string text;
+    std::vector<std::size_t> origin;  // empty where nothing was replaced
+
+    TextSpan typedSpan(TextSpan span) const {
+        if (origin.empty()) {
+            return span;
+        }
+        const std::size_t start = origin[span.start];
+        return {start, origin[span.start + span.length] - start};
+    }
+};
+
+FoldedText foldLookAlikes(std::string_view typed) {
+    if (std::all_of(typed.begin(), typed.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return {std::string(typed), {}};
+    }
+    FoldedText folded;
+    for (std::size_t at = 0; at < typed.size();) {
+        const auto [code, length] = characterAt(typed, at);
+        char ascii = 0;
+        const std::string_view plain = plainFormOf(code, ascii);
+        const std::string_view written = plain.empty() ? typed.substr(at, length) : plain;
+        folded.text += written;
+        folded.origin.insert(folded.origin.end(), written.size(), at);
+        at += length;
+    }
+    folded.origin.push_back(typed.size());
+    return folded;
+}
+
+// What a composition's characters may be: ASCII letters and digits, blanks, the
+// signs, brackets, separators and caret of numbers, formulas and charges, the middle
+// dot, and the superscript charges, subscript counts and dashes the ion reader takes.
+bool belongsToComposition(char32_t code, char separator) {
+    if (code < 0x80) {
+        const char c = static_cast<char>(code);
+        return isLetter(c) || isDigit(c) || isBlank(c) || c == separator ||
+               std::string_view("()+-^.,").find(c) != std::string_view::npos;
+    }
+    return code == 0x00B7 || code == 0x00B2 || code == 0x00B3 || code == 0x00B9 ||
+           (code >= 0x2070 && code <= 0x207B && code != 0x2071 && code != 0x2072 &&
+            code != 0x2073) ||
+           (code >= 0x2080 && code <= 0x2089) || code == 0x2212 || code == 0x2013;
+}
+
+std::string hexDigits(char32_t code, int digits) {
+    static constexpr std::string_view hex = "0123456789ABCDEF";
+    std::string text;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        text += hex[(code >> shift) & 0xF];
+    }
+    return text;
+}
+
+// "U+0040 '@'", or for a control character its code alone.
+std::string characterName(char32_t code, std::string_view written) {
+    const std::string name = "U+" + hexDigits(code, code > 0xFFFF ? 6 : 4);
+    const bool printable = code >= 0x20 && code != 0x7F && !(code >= 0x80 && code < 0xA0);
+    return printable ? name + " " + quoteForMessage(written) : name;
+}
+
+// The first character of a composition that is no part of one, named with its place
+// (counted in characters from 1) and selected where it was typed.
+void refuseForeignCharacters(const FoldedText& folded, std::string_view typed, char separator) {
+    std::size_t place = 0;
+    for (std::size_t at = 0; at < folded.text.size();) {
+        const auto [code, length] = characterAt(folded.text, at);
+        if (!belongsToComposition(code, separator)) {
+            const TextSpan span = folded.typedSpan({at, length});
+            for (std::size_t i = 0; i < span.start; ++i) {
+                place += isUtf8Continuation(typed[i]) ? 0 : 1;
+            }
+            const std::string where =
+                " at character " + std::to_string(place + 1) + " of the composition ";
+            const auto [typedCode, typedLength] = characterAt(typed, span.start);
+            if (typedLength == 1 && typedCode >= 0x80) {
+                throw CompositionError("the byte 0x" + hexDigits(typedCode, 2) + where +
+                                           "begins no character of UTF-8",
+                                       span);
+            }
+            throw CompositionError(
+                "the character " + characterName(typedCode, typed.substr(span.start, span.length)) +
+                    where + "is no part of a number or formula",
+                span);
+        }
+        at += length;
+    }
+}
+
+Composition readFoldedComposition(std::string_view text, char separator,
+                                  const ConcentrationUnit& unit, const FormulaScope& scope) {
     Composition composition;
     std::vector<Extended> amounts;
+    // Each ion's place in the list, so that a long composition is read in linear time.
+    std::unordered_map<const Ion*, std::size_t> indexOf;
     const auto add = [&](const Ion* ion, std::int64_t count, double concentration) {
-        const auto known = std::find_if(composition.ions.begin(), composition.ions.end(),
-                                        [&](const IonAmount& amount) { return amount.ion == ion; });
-        const auto index = static_cast<std::size_t>(known - composition.ions.begin());
-        if (known == composition.ions.end()) {
+        const auto [known, added] = indexOf.emplace(ion, composition.ions.size());
+        if (added) {
             composition.ions.push_back({ion, 0});
             amounts.push_back(0);
         }
-        amounts[index] = amounts[index] + Extended(concentration) * count;
+        Extended& amount = amounts[known->second];
+        amount = amount + Extended(concentration) * count;
     };
     for (const TermWords& words : splitTerms(text, separator, unit)) {
         CompositionTerm term = identifyTerm(words, separator, scope);
@@ -552,9 +774,36 @@ Composition readComposition(std::string_view text, char separator, const Concent
         composition.terms.push_back(std::move(term));
     }
     for (std::size_t i = 0; i < amounts.size(); ++i) {
-        composition.ions[i].concentration = storeAsDouble(amounts[i]);
+        IonAmount& amount = composition.ions[i];
+        try {
+            amount.concentration = storeAsDouble(amounts[i]);
+        } catch (const OverflowError&) {
+            throw CompositionError("the concentration of " + amount.ion->formula +
+                                       ", the sum of its terms, lies beyond the range of numbers",
+                                   firstTermHolding(composition, *amount.ion)->span);
+        }
     }
     return composition;
+}
+
+}  // namespace
+
+Composition readComposition(std::string_view text, char separator, const ConcentrationUnit& unit,
+                            const FormulaScope& scope) {
+    const FoldedText folded = foldLookAlikes(text);
+    refuseForeignCharacters(folded, text, separator);
+    try {
+        Composition composition = readFoldedComposition(folded.text, separator, unit, scope);
+        for (CompositionTerm& term : composition.terms) {
+            term.span = folded.typedSpan(term.span);
+        }
+        return composition;
+    } catch (const CompositionError& error) {
+        if (!error.term() || folded.origin.empty()) {
+            throw;
+        }
+        throw CompositionError(error.what(), folded.typedSpan(*error.term()));
+    }
 }
 
 const std::vector<std::string>& compositionFormulas() {

@@ -2,8 +2,10 @@
 #include "calc/chem/datatable.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "calc/number/errors.h"
+#include "calc/number/numberreading.h"
 
 namespace ionetta {
 
@@ -17,6 +19,26 @@ std::vector<std::string_view> splitTabFields(std::string_view line) {
         }
         start = tab + 1;
     }
+}
+
+TableRow::TableRow(std::string_view line, std::size_t lineNumber, std::string_view what,
+                   std::size_t fieldCount)
+    : m_lineNumber(lineNumber), m_what(what), m_fields(splitTabFields(line)) {
+    if (m_fields.size() != fieldCount) {
+        fail("a row has " + std::to_string(fieldCount) + " fields separated by tabs");
+    }
+}
+
+void TableRow::fail(const std::string& reason) const {
+    throw IonTableError(m_lineNumber, std::string(m_what) + reason);
+}
+
+double TableRow::number(std::string_view text) const {
+    const std::optional<double> value = readNumberTextIfAny(text, '.');
+    if (!value) {
+        fail("'" + std::string(text) + "' is no number");
+    }
+    return *value;
 }
 
 std::size_t forEachTableRow(std::string_view text, std::string_view header, const std::string& what,

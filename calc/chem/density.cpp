@@ -6,7 +6,6 @@
 
 #include "calc/chem/datatable.h"
 #include "calc/number/errors.h"
-#include "calc/number/numberreading.h"
 #include "calc/number/numberwriting.h"
 
 namespace ionetta {
@@ -38,20 +37,8 @@ SaltSplit saltOfFormula(std::string_view formula) {
 }
 
 DensitySolute readRow(std::string_view line, std::size_t lineNumber) {
-    const auto fail = [lineNumber](const std::string& reason) {
-        throw IonTableError(lineNumber, tableName + reason);
-    };
-    const auto fields = splitTabFields(line);
-    if (fields.size() != fieldCount) {
-        fail("a row has 13 fields separated by tabs");
-    }
-    const auto number = [&](std::size_t field) {
-        const std::optional<double> value = readNumberTextIfAny(fields[field], '.');
-        if (!value) {
-            fail("'" + std::string(fields[field]) + "' is no number");
-        }
-        return *value;
-    };
+    const TableRow fields(line, lineNumber, tableName, fieldCount);
+    const auto number = [&](std::size_t field) { return fields.number(fields[field]); };
     DensitySolute solute{std::string(fields[0]),
                          std::string(fields[1]),
                          Extended(number(2)),
@@ -63,11 +50,11 @@ DensitySolute readRow(std::string_view line, std::size_t lineNumber) {
                          static_cast<std::size_t>(number(12)),
                          saltOfFormula(fields[1])};
     if (!(solute.molarMass > 0)) {
-        fail("the molar mass of '" + solute.formula + "' is not positive");
+        fields.fail("the molar mass of '" + solute.formula + "' is not positive");
     }
     if (!(solute.minCelsius <= solute.maxCelsius) ||
         !(solute.maxMassFraction > 0 && solute.maxMassFraction <= 1)) {
-        fail("the fitted range of '" + solute.formula + "' is empty");
+        fields.fail("the fitted range of '" + solute.formula + "' is empty");
     }
     return solute;
 }
@@ -87,13 +74,15 @@ SaltConcentration saltOfPart(const CompositionTerm& term, const SaltSplit& part)
         throw CompositionError(
             termFailure(term,
                         "an ion alone has no density; give it with its counter-ion as a salt, "
-                        "such as 0.1 NaCl"));
+                        "such as 0.1 NaCl"),
+            term.span);
     }
     const DensitySolute* solute = findDensitySolute(*part.cation, *part.anion);
     if (solute == nullptr) {
-        throw CompositionError(termFailure(term, "Laliberte's density table lists no " +
-                                                     saltFormula(part) + ", so the " +
-                                                     "solution's density cannot be formed"));
+        throw CompositionError(
+            termFailure(term, "Laliberte's density table lists no " + saltFormula(part) +
+                                  ", so the " + "solution's density cannot be formed"),
+            term.span);
     }
     const int count = part.cationCount / solute->salt.cationCount;
     return {solute, Extended(term.concentration) * Extended(count)};

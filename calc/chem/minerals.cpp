@@ -2,11 +2,9 @@
 #include "calc/chem/minerals.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "calc/chem/datatable.h"
 #include "calc/number/errors.h"
-#include "calc/number/numberreading.h"
 
 namespace ionetta {
 
@@ -50,90 +48,68 @@ std::vector<std::string_view> words(std::string_view text) {
     return found;
 }
 
-class RowReader {
-public:
-    explicit RowReader(std::size_t lineNumber) : m_lineNumber(lineNumber) {}
-
-    [[noreturn]] void fail(const std::string& reason) const {
-        throw IonTableError(m_lineNumber, tableName + reason);
+void readReaction(const TableRow& row, std::string_view text, Mineral& mineral) {
+    const auto parts = words(text);
+    if (parts.empty() || parts.size() % 2 != 0) {
+        row.fail("a reaction is pairs of a coefficient and a species");
     }
-
-    double number(std::string_view field) const {
-        const std::optional<double> value = readNumberTextIfAny(field, '.');
-        if (!value) {
-            fail("'" + std::string(field) + "' is no number");
+    for (std::size_t i = 0; i < parts.size(); i += 2) {
+        const double coefficient = row.number(parts[i]);
+        if (parts[i + 1] == "H2O") {
+            mineral.water += coefficient;
+            continue;
         }
-        return *value;
+        const auto& table = ionTable();
+        const auto ion = std::find_if(table.begin(), table.end(), [&](const Ion& entry) {
+            return entry.formula == parts[i + 1];
+        });
+        if (ion == table.end()) {
+            row.fail("'" + std::string(parts[i + 1]) + "' is no ion of Kielland's table");
+        }
+        mineral.ions.push_back({&*ion, coefficient});
     }
+}
 
-    void readReaction(std::string_view text, Mineral& mineral) const {
-        const auto parts = words(text);
-        if (parts.empty() || parts.size() % 2 != 0) {
-            fail("a reaction is pairs of a coefficient and a species");
-        }
-        for (std::size_t i = 0; i < parts.size(); i += 2) {
-            const double coefficient = number(parts[i]);
-            if (parts[i + 1] == "H2O") {
-                mineral.water += coefficient;
-                continue;
-            }
-            const auto& table = ionTable();
-            const auto ion = std::find_if(table.begin(), table.end(), [&](const Ion& entry) {
-                return entry.formula == parts[i + 1];
-            });
-            if (ion == table.end()) {
-                fail("'" + std::string(parts[i + 1]) + "' is no ion of Kielland's table");
-            }
-            mineral.ions.push_back({&*ion, coefficient});
-        }
+double enthalpy(const TableRow& row, std::string_view text) {
+    const auto parts = words(text);
+    if (parts.size() == 1) {
+        return row.number(parts[0]);
     }
-
-    double enthalpy(std::string_view text) const {
-        const auto parts = words(text);
-        if (parts.size() == 1) {
-            return number(parts[0]);
-        }
-        if (parts.size() == 2) {
-            for (const EnthalpyUnit& unit : enthalpyUnits) {
-                if (unit.name == parts[1]) {
-                    return number(parts[0]) * unit.kilojoules;
-                }
+    if (parts.size() == 2) {
+        for (const EnthalpyUnit& unit : enthalpyUnits) {
+            if (unit.name == parts[1]) {
+                return row.number(parts[0]) * unit.kilojoules;
             }
         }
-        fail("'" + std::string(text) + "' is no enthalpy in kJ/mol, kJ, kcal/mol or kcal");
     }
-
-private:
-    std::size_t m_lineNumber;
-};
+    row.fail("'" + std::string(text) + "' is no enthalpy in kJ/mol, kJ, kcal/mol or kcal");
+}
 
 Mineral readRow(std::string_view line, std::size_t lineNumber) {
-    const RowReader reader(lineNumber);
-    const auto fields = splitTabFields(line);
-    if (fields.size() != fieldCount) {
-        reader.fail("a row has 12 fields separated by tabs");
-    }
+    const TableRow fields(line, lineNumber, tableName, fieldCount);
     Mineral mineral;
     mineral.name = std::string(fields[0]);
     mineral.solid = std::string(fields[1]);
-    reader.readReaction(fields[2], mineral);
-    const bool analytical =
-        std::any_of(fields.begin() + 5, fields.begin() + 11, [](auto f) { return !f.empty(); });
+    readReaction(fields, fields[2], mineral);
+    bool analytical = false;
+    for (std::size_t i = 5; i < 11; ++i) {
+        analytical = analytical || !fields[i].empty();
+    }
     if (analytical) {
         mineral.form = LogKForm::analytical;
         for (std::size_t i = 0; i < 6; ++i) {
-            mineral.a[i] = reader.number(fields[5 + i]);
+            mineral.a[i] = fields.number(fields[5 + i]);
         }
     } else if (fields[3].empty()) {
-        reader.fail("a mineral without an analytical expression gives log_k");
+        fields.fail("a mineral without an analytical expression gives log_k");
     } else {
         mineral.form = fields[4].empty() ? LogKForm::constant : LogKForm::vantHoff;
     }
     if (!fields[3].empty()) {
-        mineral.logK = reader.number(fields[3]);
+        mineral.logK = fields.number(fields[3]);
     }
     if (!fields[4].empty()) {
-        mineral.deltaH = reader.enthalpy(fields[4]);
+        mineral.deltaH = enthalpy(fields, fields[4]);
     }
     mineral.lines = std::string(fields[11]);
     return mineral;

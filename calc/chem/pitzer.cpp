@@ -55,25 +55,19 @@ int cationCount(const std::vector<const Ion*>& ions) {
 }
 
 PitzerParameter readRow(std::string_view line, std::size_t lineNumber) {
-    const auto fail = [lineNumber](const std::string& reason) {
-        throw IonTableError(lineNumber, tableName + reason);
-    };
-    const auto fields = splitTabFields(line);
-    if (fields.size() != fieldCount) {
-        fail("a row has 11 fields separated by tabs");
-    }
+    const TableRow fields(line, lineNumber, tableName, fieldCount);
     const auto kind = std::find_if(kindNames.begin(), kindNames.end(),
                                    [&](const KindName& entry) { return entry.name == fields[0]; });
     if (kind == kindNames.end()) {
-        fail("'" + std::string(fields[0]) + "' is no kind of parameter");
+        fields.fail("'" + std::string(fields[0]) + "' is no kind of parameter");
     }
     PitzerParameter row{kind->kind, {}, {}, 0};
     const std::size_t ionCount = row.kind == PitzerKind::psi ? 3 : 2;
     for (std::size_t i = 1; i <= 3; ++i) {
         if (i > ionCount) {
             if (!fields[i].empty()) {
-                fail("a " + std::string(fields[0]) + " row names " + std::to_string(ionCount) +
-                     " ions");
+                fields.fail("a " + std::string(fields[0]) + " row names " +
+                            std::to_string(ionCount) + " ions");
             }
             continue;
         }
@@ -81,7 +75,7 @@ PitzerParameter readRow(std::string_view line, std::size_t lineNumber) {
         const auto ion = std::find_if(table.begin(), table.end(),
                                       [&](const Ion& entry) { return entry.formula == fields[i]; });
         if (ion == table.end()) {
-            fail("'" + std::string(fields[i]) + "' is no ion of Kielland's table");
+            fields.fail("'" + std::string(fields[i]) + "' is no ion of Kielland's table");
         }
         row.ions.push_back(&*ion);
     }
@@ -89,18 +83,15 @@ PitzerParameter readRow(std::string_view line, std::size_t lineNumber) {
     const bool pair = row.kind != PitzerKind::theta && row.kind != PitzerKind::psi;
     if ((pair && cations != 1) || (row.kind == PitzerKind::theta && cations == 1) ||
         (row.kind == PitzerKind::psi && (cations == 0 || cations == 3))) {
-        fail("the ions of a " + std::string(fields[0]) + " row do not have the signs it needs");
+        fields.fail("the ions of a " + std::string(fields[0]) +
+                    " row do not have the signs it needs");
     }
     for (std::size_t i = 0; i < 6; ++i) {
-        const std::optional<double> value = readNumberTextIfAny(fields[4 + i], '.');
-        if (!value) {
-            fail("'" + std::string(fields[4 + i]) + "' is no number");
-        }
-        row.a[i] = *value;
+        row.a[i] = fields.number(fields[4 + i]);
     }
     const std::optional<double> phreeqcLine = readNumberTextIfAny(fields[10], '.');
     if (!phreeqcLine || !(*phreeqcLine >= 1)) {
-        fail("'" + std::string(fields[10]) + "' is no line number");
+        fields.fail("'" + std::string(fields[10]) + "' is no line number");
     }
     row.line = static_cast<std::size_t>(*phreeqcLine);
     return row;

@@ -2,9 +2,13 @@
 #include "calc/chem/solution.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "calc/chem/actcoeff.h"
 #include "calc/chem/pitzer.h"
@@ -24,6 +28,15 @@ const EquationInfo& equationInfo(ActivityEquation equation) {
     return activityEquations[static_cast<std::size_t>(equation)];
 }
 
+ConcentrationScale equationScale(ActivityEquation equation) {
+    return equationInfo(equation).unit.symbol == molalUnit.symbol ? ConcentrationScale::molal
+                                                                  : ConcentrationScale::molar;
+}
+
+const ConcentrationUnit& concentrationUnit(ConcentrationScale scale) {
+    return scale == ConcentrationScale::molal ? molalUnit : molarUnit;
+}
+
 const EquationInfo* findEquation(std::string_view name) {
     for (const EquationInfo& info : activityEquations) {
         if (info.name == name) {
@@ -37,13 +50,33 @@ std::string ionicStrengthLabel(ActivityEquation equation) {
     return "Ionic strength (" + std::string(equationInfo(equation).unit.symbol) + "):";
 }
 
-std::string compositionHelp(ActivityEquation equation) {
-    return "Terms \u201cconcentration formula\u201d in " +
-           std::string(equationInfo(equation).unit.words) +
+const ScaleInfo* findConcentrationScale(std::string_view name) {
+    for (const ScaleInfo& info : concentrationScales) {
+        if (info.name == name) {
+            return &info;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+std::string compositionHelpIn(const ConcentrationUnit& unit) {
+    return "Terms \u201cconcentration formula\u201d in " + std::string(unit.words) +
            ", separated by blanks or +: an ion of Kielland's table by formula or name, or a "
            "salt of one of its cations and one of its anions (NaCl, Al2(SO4)3); after "
            "\u00b7 or . a further salt makes a double salt (KCl\u00b7MgCl2) and water is "
            "left out (CuSO4\u00b75H2O, CaSO4.0.5H2O).";
+}
+
+}  // namespace
+
+std::string compositionHelp(ActivityEquation equation) {
+    return compositionHelpIn(equationInfo(equation).unit);
+}
+
+std::string compositionHelp(ConcentrationScale scale) {
+    return compositionHelpIn(concentrationUnit(scale));
 }
 
 std::string useIonicStrengthNote(ActivityEquation equation) {
@@ -146,11 +179,51 @@ IonData truesdellJonesData(const Ion& ion) {
     return {IonDatum{data.size, writtenAsGiven}, IonDatum{data.b, writtenAsGiven}};
 }
 
+Composition scaledComposition(const Composition& composition, const Extended& factor) {
+    Composition scaled = composition;
+    std::vector<Extended> amounts(scaled.ions.size(), Extended(0));
+    for (CompositionTerm& term : scaled.terms) {
+        term.concentration = storeAsDouble(Extended(term.concentration) * factor);
+        for (const auto& [ion, count] : ionsOf(term)) {
+            for (std::size_t i = 0; i < scaled.ions.size(); ++i) {
+                if (scaled.ions[i].ion == ion) {
+                    amounts[i] = amounts[i] + Extended(term.concentration) * count;
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        scaled.ions[i].concentration = storeAsDouble(amounts[i]);
+    }
+    return scaled;
+}
+
 double ionicStrengthAsWritten(double ionicStrength) {
-    return readNumberText(writeFixedDecimalsText(roundToDecimals(ionicStrength, 8), '.'), '.');
+    return readNumberText(
+        writeFixedDecimalsText(roundForShowing(ionicStrength, 8, "the ionic strength", '.'), '.'),
+        '.');
 }
 
 namespace {
+
+// A step whose arithmetic fails is named by what it computed ("the activity
+// coefficient of Na+") and why.
+template <typename Step>
+auto computing(const std::string& quantity, Step step) {
+    try {
+        return step();
+    } catch (const OverflowError&) {
+        throw ResultRangeError(quantity + " lies beyond the range of numbers");
+    } catch (const DivisionByZeroError&) {
+        throw ResultRangeError(quantity + " is no number: a division by zero");
+    } catch (const InvalidOperationError&) {
+        throw ResultRangeError(quantity + " is no number: an invalid operation");
+    }
+}
+
+std::string ofIon(std::string_view quantity, const Ion& ion) {
+    return std::string(quantity) + " of " + ion.formula;
+}
 
 // ---- The solution ------------------------------------------------------------------------
 
@@ -183,16 +256,27 @@ Extended countWeightedMean(const CompositionTerm& salt,
     return weighted / Extended(ions);
 }
 
-// Each salt of the composition once, in the order of its first term.
+// Each salt of the composition once, in the order of its first term. The formulas
+// already listed are hashed, so that a composition of many salts is read in time
+// growing with its length.
 template <typename MeanGamma>
 void addSalts(const Composition& composition, Solution& solution, MeanGamma meanGammaOf) {
+    std::unordered_set<std::string_view> listed;
     for (const CompositionTerm& term : composition.terms) {
-        const bool shown =
-            std::any_of(solution.salts.begin(), solution.salts.end(),
-                        [&](const SolutionSalt& s) { return s.formula == term.formula; });
-        if (term.isSalt && !shown) {
-            solution.salts.push_back({term.formula, meanGammaOf(term)});
+        if (term.isSalt && listed.insert(term.formula).second) {
+            solution.salts.push_back({term.formula, meanGammaOf(term), 0});
         }
+    }
+    // Each salt's concentration, its terms' added up, in one pass over them.
+    std::unordered_map<std::string_view, Extended> totals;
+    for (const CompositionTerm& term : composition.terms) {
+        if (term.isSalt) {
+            Extended& total = totals[term.formula];
+            total = total + term.concentration;
+        }
+    }
+    for (SolutionSalt& salt : solution.salts) {
+        salt.concentration = storeAsDouble(totals.at(salt.formula));
     }
 }
 
@@ -203,7 +287,8 @@ SaturationState pitzerOf(const Composition& composition, double celsius) {
         ions.push_back({amount.ion, amount.concentration});
     }
     try {
-        return saturationState(ions, celsius);
+        return computing("Pitzer's equations for this composition",
+                         [&] { return saturationState(ions, celsius); });
     } catch (const CompositionError& error) {
         const auto& named = pitzerIons();
         for (const IonAmount& amount : composition.ions) {
@@ -254,15 +339,19 @@ void computePitzer(double celsius, const Composition& composition, Solution& sol
         const IonAmount& amount = composition.ions[i];
         const Extended lnGamma = result.lnGamma[i];
         lnGammaOf[amount.ion] = lnGamma;
-        solution.ions.push_back({amount.ion,
-                                 amount.concentration,
-                                 {},
-                                 storeAsDouble(exp(lnGamma)),
-                                 storeAsDouble(lnGamma / ln(Extended(10)))});
+        solution.ions.push_back(
+            {amount.ion,
+             amount.concentration,
+             {},
+             computing(ofIon("the activity coefficient", *amount.ion),
+                       [&] { return storeAsDouble(exp(lnGamma)); }),
+             computing(ofIon("log10 of the activity coefficient", *amount.ion),
+                       [&] { return storeAsDouble(lnGamma / ln(Extended(10))); })});
     }
     // ln gamma+- = sum n_i ln gamma_i / sum n_i.
     addSalts(composition, solution, [&](const CompositionTerm& salt) {
-        return storeAsDouble(exp(countWeightedMean(salt, lnGammaOf)));
+        return computing("the mean activity coefficient of " + salt.formula,
+                         [&] { return storeAsDouble(exp(countWeightedMean(salt, lnGammaOf))); });
     });
 }
 
@@ -273,17 +362,103 @@ void computeDebyeHuckel(const EquationInfo& info, double a, double b,
     std::map<const Ion*, double> minusLog10Of;
     for (const IonAmount& amount : composition.ions) {
         const Ion& ion = *amount.ion;
-        const double minusLog10 =
-            pointingAtTerm(composition, ion, [&] { return info.minusLog10(ion, a, b, i); });
+        const double minusLog10 = pointingAtTerm(composition, ion, [&] {
+            return computing(ofIon("log10 of the activity coefficient", ion),
+                             [&] { return info.minusLog10(ion, a, b, i); });
+        });
         const IonData data = pointingAtTerm(composition, ion, [&] { return info.ionData(ion); });
         minusLog10Of[amount.ion] = minusLog10;
         solution.ions.push_back({amount.ion, amount.concentration, data,
-                                 activityFromMinusLog10(minusLog10), -minusLog10});
+                                 computing(ofIon("the activity coefficient", ion),
+                                           [&] { return activityFromMinusLog10(minusLog10); }),
+                                 -minusLog10});
     }
     // gamma+- = (prod gamma_i^n_i)^(1/sum n_i).
     addSalts(composition, solution, [&](const CompositionTerm& salt) {
-        return activityFromMinusLog10(storeAsDouble(countWeightedMean(salt, minusLog10Of)));
+        return computing("the mean activity coefficient of " + salt.formula, [&] {
+            return activityFromMinusLog10(storeAsDouble(countWeightedMean(salt, minusLog10Of)));
+        });
     });
+}
+
+// ---- The density and the two scales ----------------------------------------------------
+
+// The temperature the density is formed at: Pitzer's, or for the Debye-Hueckel
+// family, which takes A and B rather than a temperature, the one given, else 25.
+double densityCelsius(const SolutionInput& input, const EquationInfo& info, double celsius) {
+    if (info.takesTemperature || !input.temperatureGiven) {
+        return celsius;
+    }
+    return readWaterTemperature(input.temperature, input.separator);
+}
+
+// The density of the composition as typed, on the scale typed, and the composition
+// on the equation's scale: converted through the density where the scales differ,
+// which then must be formed; where they agree, a density the model cannot give is
+// left out with the reason as a note.
+Composition withDensity(const SolutionInput& input, const Composition& typed, double celsius,
+                        Solution& solution) {
+    const ConcentrationScale scale = *input.scale;
+    const bool converts = scale != equationScale(input.equation);
+    std::optional<SolutionDensity> density;
+    try {
+        density = solutionDensity(densitySalts(typed), scale, celsius);
+    } catch (const CompositionError& error) {
+        if (converts) {
+            const std::string prefix = "the concentrations in " +
+                                       std::string(concentrationUnit(scale).words) +
+                                       " need the density: ";
+            if (error.term()) {
+                throw CompositionError(prefix + error.what(), *error.term());
+            }
+            throw CompositionError(prefix + error.what());
+        }
+        solution.notes.push_back({SolutionNoteKind::densityNotFormed, 0, error.what()});
+        return typed;
+    }
+    solution.density = density->density;
+    solution.waterPerLitre = density->waterPerLitre;
+    solution.densityCelsius = celsius;
+    for (const DensityRangeNote& note : density->notes) {
+        solution.notes.push_back(
+            {SolutionNoteKind::densityRange, 0, densityRangeNoteText(note, input.separator)});
+    }
+    if (!converts) {
+        return typed;
+    }
+    return scaledComposition(typed, scale == ConcentrationScale::molar ? 1 / density->waterPerLitre
+                                                                       : density->waterPerLitre);
+}
+
+// The acids whose every proton is given up in water as good as wholly: an anion that
+// H+ makes one of them with. Sulfuric acid gives up its first proton so, as HSO4-;
+// split into 2 H+ + SO4-2 it is noted as the others are.
+bool isStrongAcidAnion(const Ion& anion) {
+    static constexpr std::array<std::string_view, 6> strong = {"Cl-",  "Br-",   "I-",
+                                                               "NO3-", "ClO4-", "HSO4-"};
+    return std::find(strong.begin(), strong.end(), anion.formula) != strong.end();
+}
+
+// What the composition holds that water would not leave as typed: H+ beside OH-, and
+// each acid other than the strong ones split into all its protons, once.
+void noteAcids(const Composition& composition, std::vector<SolutionNote>& notes) {
+    const auto holds = [&](std::string_view formula) {
+        return std::any_of(composition.ions.begin(), composition.ions.end(),
+                           [&](const IonAmount& amount) { return amount.ion->formula == formula; });
+    };
+    if (holds("H+") && holds("OH-")) {
+        notes.push_back({SolutionNoteKind::acidWithBase, 0, {}});
+    }
+    std::unordered_set<std::string_view> noted;
+    for (const CompositionTerm& term : composition.terms) {
+        for (const SaltSplit& part : term.parts) {
+            if (part.cation != nullptr && part.anion != nullptr && part.cation->formula == "H+" &&
+                !isStrongAcidAnion(*part.anion) && noted.insert(term.formula).second) {
+                notes.push_back({SolutionNoteKind::acidDissociated,
+                                 static_cast<double>(part.cationCount), term.formula});
+            }
+        }
+    }
 }
 
 // Decimal concentrations held as doubles can leave a balanced composition a few
@@ -294,14 +469,34 @@ constexpr double balanceTolerance = 1e-12;
 
 Solution computeSolution(const SolutionInput& input, double a, double b) {
     useProgramEnvironment();
+    const ConcentrationScale scale = input.scale.value_or(equationScale(input.equation));
+    return computeSolution(input,
+                           readComposition(input.composition, input.separator,
+                                           concentrationUnit(scale), formulaScope(input.equation)),
+                           a, b);
+}
+
+Solution computeSolution(const SolutionInput& input, const Composition& typed, double a, double b) {
+    useProgramEnvironment();
     const EquationInfo& info = equationInfo(input.equation);
     // Pitzer's equations take the temperature; the others A and B, as Calculate does.
     const double celsius = info.takesTemperature
                                ? readWaterTemperature(input.temperature, input.separator,
                                                       TemperatureUse::pitzerParameters)
                                : 25;
-    const Composition composition = readComposition(input.composition, input.separator, info.unit,
-                                                    formulaScope(input.equation));
+    Solution solution;
+    solution.equation = input.equation;
+    solution.separator = input.separator;
+    solution.typedScale = input.scale;
+    const Composition composition =
+        input.scale ? withDensity(input, typed, densityCelsius(input, info, celsius), solution)
+                    : typed;
+    if (solution.density && !info.takesTemperature) {
+        const SolutionNoteKind kind = input.temperatureGiven
+                                          ? SolutionNoteKind::densityAtGivenTemperature
+                                          : SolutionNoteKind::densityAtStartTemperature;
+        solution.notes.insert(solution.notes.begin(), {kind, solution.densityCelsius, {}});
+    }
 
     Extended strengthSum = 0;
     Extended chargeSum = 0;
@@ -312,18 +507,23 @@ Solution computeSolution(const SolutionInput& input, double a, double b) {
         chargeSum = chargeSum + charged;
         chargeMagnitude = chargeMagnitude + abs(charged);
     }
-    Solution solution;
-    solution.equation = input.equation;
-    solution.separator = input.separator;
     solution.composition = input.composition;
-    solution.ionicStrength = storeAsDouble(strengthSum / 2);
+    const std::string strengthName = "the ionic strength in " + std::string(info.unit.symbol);
+    solution.ionicStrength =
+        computing(strengthName, [&] { return storeAsDouble(strengthSum / 2); });
+    roundForShowing(solution.ionicStrength, 8, strengthName, input.separator);
+    std::vector<SolutionNote> notes;
     if (ionicStrengthAsWritten(solution.ionicStrength) > info.usualRangeEnd) {
-        solution.notes.push_back({SolutionNoteKind::beyondUsualRange, solution.ionicStrength, {}});
+        notes.push_back({SolutionNoteKind::beyondUsualRange, solution.ionicStrength, {}});
     }
     if (abs(chargeSum) > chargeMagnitude * balanceTolerance) {
-        solution.notes.push_back(
-            {SolutionNoteKind::chargesUnbalanced, storeAsDouble(chargeSum), {}});
+        notes.push_back({SolutionNoteKind::chargesUnbalanced,
+                         computing("the sum of c z", [&] { return storeAsDouble(chargeSum); }),
+                         {}});
     }
+    noteAcids(composition, notes);
+    // The notes on the numbers first, those on the density after them.
+    solution.notes.insert(solution.notes.begin(), notes.begin(), notes.end());
     if (info.takesTemperature) {
         computePitzer(celsius, composition, solution);
     } else {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/chem/composition.h"
+#include "calc/chem/density.h"
 #include "calc/chem/ions.h"
 #include "calc/chem/pitzer.h"
 #include "calc/chem/truesdelljones.h"
@@ -111,8 +112,25 @@ inline constexpr std::string_view compositionPrompt =
     "Type a composition, such as 0.01 CaCl2 + 0.005 Na2SO4.";
 
 const EquationInfo& equationInfo(ActivityEquation equation);
+// The scale of an equation's concentrations, and the unit of a scale.
+ConcentrationScale equationScale(ActivityEquation equation);
+const ConcentrationUnit& concentrationUnit(ConcentrationScale scale);
 // The equation --model names, or nothing.
 const EquationInfo* findEquation(std::string_view name);
+
+// The scales a composition may be typed on, as --concentration names them and the
+// Solution windows offer them, the windows' default first (the main window reads mol/L).
+struct ScaleInfo {
+    ConcentrationScale scale;
+    std::string_view name;        // "molar"
+    std::string_view choiceText;  // "mol/L of solution"
+};
+inline constexpr std::array<ScaleInfo, 2> concentrationScales{{
+    {ConcentrationScale::molar, "molar", "mol/L of solution"},
+    {ConcentrationScale::molal, "molal", "mol/kg of water"},
+}};
+// The scale --concentration names, or nothing.
+const ScaleInfo* findConcentrationScale(std::string_view name);
 
 // The texts that name the unit, each formed from the equation's unit:
 // "Ionic strength (mol/kg):"
@@ -122,6 +140,8 @@ std::string compositionHelp(ActivityEquation equation);
 // What "Use this ionic strength" puts into the main window, whose Ionic_Strength is
 // in mol/L, where the equation's unit is another; empty where it is mol/L.
 std::string useIonicStrengthNote(ActivityEquation equation);
+// The composition's help for terms typed on a scale, whatever the equation.
+std::string compositionHelp(ConcentrationScale scale);
 
 // The Solution window's temperature box, which only Pitzer's equations read: its
 // label and the tooltip that says so, with the range the core reads it in.
@@ -129,6 +149,9 @@ inline constexpr std::string_view solutionTemperatureLabel = "Temperature (\u00b
 // The labels of the results only Pitzer's equations give.
 inline constexpr std::string_view osmoticCoefficientLabel = "Osmotic coefficient (\u03c6):";
 inline constexpr std::string_view waterActivityLabel = "Water activity (a_w):";
+// The scale the composition is typed on, and the density it is converted through.
+inline constexpr std::string_view concentrationScaleLabel = "Concentrations in:";
+inline constexpr std::string_view densityLabel = "Density (kg/L):";
 std::string solutionTemperatureHelp(char separator);
 // What the disabled box shows instead of a number with the other equations.
 inline constexpr std::string_view solutionTemperatureUnused = "A and B from the main window";
@@ -150,6 +173,14 @@ struct SolutionInput {
     // Degrees Celsius, 0 to 100, for Pitzer's equations, which form A-phi and every
     // parameter at the temperature; read as --temperature is.
     std::string temperature = std::to_string(startWaterTemperature);
+    // The scale the concentrations are typed on. None: the equation's own, as the
+    // composition has always been read, with no density formed. Given: the density
+    // is formed where the table allows, and the concentrations are converted through
+    // it where the scale is not the equation's.
+    std::optional<ConcentrationScale> scale = std::nullopt;
+    // Whether `temperature` was given: the Debye-Hueckel family then forms the density
+    // at it, else at 25 degrees; Pitzer's equations always at theirs.
+    bool temperatureGiven = false;
 };
 
 // One ion of the solution, with what its equation gives it.
@@ -165,6 +196,8 @@ struct SolutionIon {
 struct SolutionSalt {
     std::string formula;  // as typed
     double meanGamma;     // unrounded
+    // The salt's concentration in the equation's unit, its terms' added up.
+    double concentration = 0;
 };
 
 // What the result notes besides its numbers; each kind is written in
@@ -172,11 +205,21 @@ struct SolutionSalt {
 enum class SolutionNoteKind {
     beyondUsualRange,   // value: I, beyond the equation's usualRangeEnd
     chargesUnbalanced,  // value: the sum of c z, in the equation's unit
+    acidWithBase,       // H+ and OH- both held, counted side by side
+    acidDissociated,    // words: an acid other than the strong ones, split into all
+                        // its protons; value: how many
     pitzerData,         // words: a pair without parameters, parameters without
                         // temperature terms, or species the equations do not form
     impossible,         // phi below 0 or a_w above 1: Pitzer's equations far outside
                         // where they hold
     supersaturated,     // value: the highest SI; words: the mineral's name
+    // value: the temperature the density was formed at, for the Debye-Hueckel family,
+    // which reads no temperature of its own: the one given, or 25 without one.
+    densityAtGivenTemperature,
+    densityAtStartTemperature,
+    densityRange,      // words: a solute's temperature or mass fraction outside the
+                       // range its density parameters were fitted in
+    densityNotFormed,  // words: why, where no conversion needed it
 };
 
 struct SolutionNote {
@@ -221,7 +264,18 @@ struct Solution {
     std::vector<SolutionMineral> minerals;
     bool firstMineralSupersaturated = false;
     std::vector<std::string> mineralNotes;
+    // The scale the concentrations were typed on, where the input named one.
+    std::optional<ConcentrationScale> typedScale;
+    // Where it was formed: the density (kg/L) at densityCelsius and the kg of water a
+    // litre of the solution holds, a molarity being the molality times it.
+    std::optional<Extended> density;
+    std::optional<Extended> waterPerLitre;
+    double densityCelsius = 25;
 };
+
+// Every concentration of a composition times `factor`, each term's stored once and
+// each ion's added up again from its terms as the composition reader adds them.
+Composition scaledComposition(const Composition& composition, const Extended& factor);
 
 // The ionic strength as the solution writes it (eight decimals, fixed notation) and
 // read back: the Debye-Hueckel family forms every gamma at it, so that Calculate given
@@ -235,6 +289,15 @@ double ionicStrengthAsWritten(double ionicStrength);
 // ConversionError or TemperatureRangeError for the temperature, or the arithmetic's
 // errors. `a` and `b` are ParamA and ParamB as read (calc/solutioncommand.h reads
 // them); Pitzer's equations do not use them.
+//
+// With a scale given, where it is not the equation's, a composition whose density cannot be formed
+// (an ion alone, a salt Laliberte's table lacks) raises CompositionError naming the term; where it
+// is, the density is left out with a note saying why.
 Solution computeSolution(const SolutionInput& input, double a, double b);
+
+// The same at a composition already read, on the scale `input.scale` names (the
+// equation's without one): what a curve computes at each of its factors.
+Solution computeSolution(const SolutionInput& input, const Composition& composition, double a,
+                         double b);
 
 }  // namespace ionetta

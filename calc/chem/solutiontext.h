@@ -27,6 +27,7 @@ struct SolutionCells {
     std::string heading;        // the equation, A and B or the temperature, the data's source
     std::string composition;    // as typed
     std::string ionicStrength;  // eight decimals, fixed notation
+    std::string density;        // kg/L, five decimals; empty where none was formed
     // Pitzer's equations: phi and a_w, four decimals, fixed notation; empty for the others.
     std::string osmoticCoefficient;
     std::string waterActivity;
@@ -44,9 +45,19 @@ struct SolutionCells {
 
 SolutionCells solutionCells(const Solution& solution);
 
-// The solution as tab-separated lines: "# " heading, composition and notes, the ionic strength
-// (and with Pitzer's equations the osmotic coefficient and the water activity), the
-// ions under a header and the salts under theirs.
+// What "Use this ionic strength" puts into the main window, whose Ionic_Strength
+// reads mol/L: the solution's I on the molar scale, eight decimals, converted by the
+// density where the equation's scale is mol/kg and a density was formed, else I as
+// it is; and the note that says which (empty where I is in mol/L already).
+struct MainWindowIonicStrength {
+    std::string text;
+    std::string note;
+};
+MainWindowIonicStrength mainWindowIonicStrength(const Solution& solution);
+
+// The solution as tab-separated lines: "# " heading, composition and notes, the ionic strength,
+// the density where it was formed (and with Pitzer's equations the osmotic coefficient and the
+// water activity), the ions under a header and the salts under theirs.
 std::string solutionText(const Solution& solution);
 std::string solutionText(const SolutionCells& cells, ActivityEquation equation);
 

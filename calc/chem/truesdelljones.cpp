@@ -6,7 +6,6 @@
 #include "calc/chem/datatable.h"
 #include "calc/number/errors.h"
 #include "calc/number/extended.h"
-#include "calc/number/numberreading.h"
 #include "calc/number/numberwriting.h"
 
 namespace ionetta {
@@ -23,30 +22,17 @@ constexpr std::size_t fieldCount = 6;
 const std::string tableName = "Truesdell-Jones table: ";
 
 TruesdellJonesIon readRow(std::string_view line, std::size_t lineNumber) {
-    const auto fail = [lineNumber](const std::string& reason) {
-        throw IonTableError(lineNumber, tableName + reason);
-    };
-    const auto fields = splitTabFields(line);
-    if (fields.size() != fieldCount) {
-        fail("a row has 6 fields separated by tabs");
-    }
-    const auto number = [&](std::string_view text) {
-        const std::optional<double> value = readNumberTextIfAny(text, '.');
-        if (!value) {
-            fail("'" + std::string(text) + "' is no number");
-        }
-        return *value;
-    };
+    const TableRow fields(line, lineNumber, tableName, fieldCount);
     const auto& table = ionTable();
     const auto ion = std::find_if(table.begin(), table.end(),
                                   [&](const Ion& entry) { return entry.formula == fields[0]; });
     if (ion == table.end() || chargeText(*ion) != fields[2]) {
-        fail("'" + std::string(fields[0]) + "' with charge " + std::string(fields[2]) +
-             " is no ion of Kielland's table");
+        fields.fail("'" + std::string(fields[0]) + "' with charge " + std::string(fields[2]) +
+                    " is no ion of Kielland's table");
     }
-    const TruesdellJonesIon row{&*ion, number(fields[3]), number(fields[4])};
+    const TruesdellJonesIon row{&*ion, fields.number(fields[3]), fields.number(fields[4])};
     if (!(row.size > 0)) {
-        fail("the size of '" + ion->formula + "' is not positive");
+        fields.fail("the size of '" + ion->formula + "' is not positive");
     }
     return row;
 }

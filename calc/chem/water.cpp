@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "calc/number/errors.h"
 #include "calc/number/extended.h"
@@ -68,7 +69,13 @@ Extended waterDielectricConstant(Extended kelvin) {
 }
 
 double readWaterTemperature(std::string_view text, char separator, TemperatureUse use) {
-    const double celsius = readNumberText(text, separator);
+    double celsius = 0;
+    try {
+        celsius = readWrittenNumber(text, separator);
+    } catch (const OverflowError&) {
+        // Beyond the range of numbers is far outside the range of water.
+        celsius = std::numeric_limits<double>::infinity();
+    }
     checkWaterTemperature(celsius, text, use);
     return celsius;
 }

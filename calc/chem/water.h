@@ -46,9 +46,9 @@ inline constexpr std::string_view waterConstantsCitation =
 // temperature outside it is refused in those terms.
 enum class TemperatureUse { waterConstants, pitzerParameters };
 
-// The temperature `text` gives, read as a field text is read. Raises
-// ConversionError for a text that is no number and TemperatureRangeError outside
-// 0 to 100.
+// The temperature `text` gives, a number as a user writes one (readWrittenNumber).
+// Raises ConversionError for a text that is no number and TemperatureRangeError
+// outside 0 to 100, a number beyond the range of numbers included.
 double readWaterTemperature(std::string_view text, char separator,
                             TemperatureUse use = TemperatureUse::waterConstants);
 

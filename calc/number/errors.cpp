@@ -55,6 +55,8 @@ DivisionByZeroError::DivisionByZeroError() : Error("Floating-point division by z
 
 OverflowError::OverflowError() : Error("Floating-point overflow") {}
 
+ResultRangeError::ResultRangeError(const std::string& message) : Error(message) {}
+
 SweepTooLargeError::SweepTooLargeError(const std::string& message) : Error(message) {}
 
 SweepCancelledError::SweepCancelledError() : Error("Compute Multi-Values was cancelled") {}

@@ -36,6 +36,13 @@ public:
     OverflowError();
 };
 
+// A result that cannot be shown: beyond the range of numbers, or too large for the
+// decimals it is shown with. The message names the quantity and why.
+class ResultRangeError : public Error {
+public:
+    explicit ResultRangeError(const std::string& message);
+};
+
 // A sweep asking for more rows than a table can count.
 class SweepTooLargeError : public Error {
 public:

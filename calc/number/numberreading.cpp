@@ -78,9 +78,11 @@ private:
 
 // An exponent is read digit by digit only while it is below 500, so that an
 // exponent of any length cannot overflow; digits left over make the text invalid.
-long long readExponent(TextReader& reader) {
+// `digits` tells whether the exponent held any.
+long long readExponent(TextReader& reader, bool& digits) {
     const bool negative = reader.takeSign();
     long long exponent = 0;
+    digits = reader.nextIsDigit();
     while (exponent < 500 && reader.nextIsDigit()) {
         exponent = exponent * 10 + reader.takeDigit();
     }
@@ -111,17 +113,24 @@ private:
     bool m_inExtended = false;
 };
 
+// How much of a number a text must write: the fields read "." as 0 and "1e" as 1,
+// as they always have; a number typed into a composition or a temperature holds a
+// digit before or after its separator and one after its "e".
+enum class Digits { asFieldsRead, required };
+
 // The value of a number text in extended precision; false for a text that is not a
 // number text.
-bool readExtended(std::string_view text, char separator, Extended& value) {
+bool readExtended(std::string_view text, char separator, Extended& value,
+                  Digits digits = Digits::asFieldsRead) {
     TextReader reader(text);
     reader.skipSpaces();
     const bool negative = reader.takeSign();
     bool consumed = false;
+    bool anyDigit = false;
     DigitAccumulator accumulator;
     while (reader.nextIsDigit()) {
         accumulator.add(reader.takeDigit());
-        consumed = true;
+        consumed = anyDigit = true;
     }
     long long fractionDigits = 0;
     if (reader.take(separator)) {
@@ -129,21 +138,26 @@ bool readExtended(std::string_view text, char separator, Extended& value) {
         while (reader.nextIsDigit()) {
             accumulator.add(reader.takeDigit());
             ++fractionDigits;
+            anyDigit = true;
         }
     }
-    if (!consumed) {
+    if (!consumed || (digits == Digits::required && !anyDigit)) {
         return false;
     }
-    const Extended digits = accumulator.value();
+    const Extended significand = accumulator.value();
     long long exponent = 0;
     if (reader.take('E') || reader.take('e')) {
-        exponent = readExponent(reader);
+        bool exponentDigits = false;
+        exponent = readExponent(reader, exponentDigits);
+        if (digits == Digits::required && !exponentDigits) {
+            return false;
+        }
     }
     reader.skipSpaces();
-    if (!reader.atEnd() || isInfinite(digits)) {
+    if (!reader.atEnd() || isInfinite(significand)) {
         return false;
     }
-    const Extended magnitude = scaleByPowerOfTen(digits, exponent - fractionDigits);
+    const Extended magnitude = scaleByPowerOfTen(significand, exponent - fractionDigits);
     if (isInfinite(magnitude)) {
         return false;
     }
@@ -156,6 +170,14 @@ bool readExtended(std::string_view text, char separator, Extended& value) {
 double readNumberText(std::string_view text, char separator) {
     Extended value;
     if (!readExtended(text, separator, value)) {
+        throw ConversionError(text);
+    }
+    return storeAsDouble(value);
+}
+
+double readWrittenNumber(std::string_view text, char separator) {
+    Extended value;
+    if (!readExtended(text, separator, value, Digits::required)) {
         throw ConversionError(text);
     }
     return storeAsDouble(value);

@@ -51,6 +51,10 @@ Extended scaleByPowerOfTen(Extended value, long long n);
 // Reads a field text as a number. Raises ConversionError for a text that is not a
 // number text and OverflowError for one beyond the double range.
 double readNumberText(std::string_view text, char separator);
+// A number a user writes outside the fields (a concentration, a temperature): read as
+// readNumberText reads it, but a text that writes no digit of its value (".") or
+// none of its exponent ("1e", "10e-") is no number text.
+double readWrittenNumber(std::string_view text, char separator);
 // The same reading for scanning many texts, where a text that is no number is an
 // answer rather than a failure: nothing for such a text or a number beyond the
 // double range.

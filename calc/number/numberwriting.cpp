@@ -181,6 +181,35 @@ double RoundedValue::value() const {
     return (Extended(units) / decimalMultiplier(decimals)).toDouble();
 }
 
+namespace {
+
+std::string decimalsInWords(int decimals) {
+    static constexpr std::array<std::string_view, 16> words = {
+        "no",    "one",  "two", "three",  "four",   "five",     "six",      "seven",
+        "eight", "nine", "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen"};
+    return decimals >= 0 && decimals < 16 ? std::string(words[static_cast<std::size_t>(decimals)])
+                                          : std::to_string(decimals);
+}
+
+}  // namespace
+
+RoundedValue roundForShowing(double value, int decimals, std::string_view quantity,
+                             char separator) {
+    if (std::isnan(value)) {
+        throw ResultRangeError(std::string(quantity) + " is no number");
+    }
+    if (std::isinf(value)) {
+        throw ResultRangeError(std::string(quantity) + " lies beyond the range of numbers");
+    }
+    try {
+        return roundToDecimals(value, decimals);
+    } catch (const InvalidOperationError&) {
+        throw ResultRangeError(std::string(quantity) + ", " + writeNumberText(value, separator) +
+                               ", is too large to show with " + decimalsInWords(decimals) +
+                               " decimals");
+    }
+}
+
 double roundTo4Decimals(double value) {
     return roundToDecimals(value, 4).value();
 }

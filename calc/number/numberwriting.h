@@ -69,6 +69,11 @@ inline RoundedValue roundToDecimals(double value, int decimals) {
 }
 double roundTo4Decimals(double value);
 
+// roundToDecimals for a result a person reads. A value whose units do not fit a
+// rounded value, or that is no number, raises ResultRangeError naming `quantity`
+// ("the activity coefficient of Mg+2") and its value written with `separator`.
+RoundedValue roundForShowing(double value, int decimals, std::string_view quantity, char separator);
+
 // A number text is short: sign, 15 digits, separator, "E", exponent sign and
 // three exponent digits.
 inline constexpr std::size_t maxNumberTextLength = 24;

@@ -174,8 +174,8 @@ int ResultsTable::lastRowWithText(int before) const {
     return last;
 }
 
-void ResultsTable::readRows(int first, int last, const RowVisitor& visit,
-                            SweepEngine& engine) const {
+void ResultsTable::readStretches(int first, int last, const RowVisitor& visit,
+                                 const SweepStretchReader& readSweepRows) const {
     useProgramEnvironment();
     for (int row = std::max(first, 0); row < last;) {
         const Sweep* sweep = sweepOver(row);
@@ -187,11 +187,36 @@ void ResultsTable::readRows(int first, int last, const RowVisitor& visit,
             continue;
         }
         const int end = std::min(last, sweep->endRow);
-        RowsUnderTexts rows(row, m_texts.lower_bound({row, 0}), m_texts.lower_bound({end, 0}),
-                            visit);
-        engine.formRowsInto(sweep->plan, {row, end}, rows);
+        readSweepRows(*sweep, row, end);
         row = end;
     }
+}
+
+void ResultsTable::readRows(int first, int last, const RowVisitor& visit,
+                            SweepEngine& engine) const {
+    readStretches(first, last, visit, [&](const Sweep& sweep, int from, int to) {
+        RowsUnderTexts rows(from, m_texts.lower_bound({from, 0}), m_texts.lower_bound({to, 0}),
+                            visit);
+        engine.formRowsInto(sweep.plan, {from, to}, rows);
+    });
+}
+
+void ResultsTable::readRows(int first, int last, const RowVisitor& visit, SweepRowSink& sweepRows,
+                            SweepEngine& engine) const {
+    readStretches(first, last, visit, [&](const Sweep& sweep, int from, int to) {
+        for (int row = from; row < to;) {
+            const auto text = m_texts.lower_bound({row, 0});
+            const int textRow = text != m_texts.end() ? std::min(text->first.first, to) : to;
+            if (row < textRow) {
+                engine.formRowsInto(sweep.plan, {row, textRow}, sweepRows);
+                row = textRow;
+            } else {
+                RowsUnderTexts under(row, text, m_texts.lower_bound({row + 1, 0}), visit);
+                engine.formRowsInto(sweep.plan, {row, row + 1}, under);
+                ++row;
+            }
+        }
+    });
 }
 
 void ResultsTable::readTextRows(int first, int last, const RowVisitor& visit) const {

@@ -64,6 +64,11 @@ public:
     // a time.
     void readRows(int first, int last, const RowVisitor& visit,
                   SweepEngine& engine = inOrderSweepEngine()) const;
+    // The same rows in the same order, where a sweep's rows under no text set one by
+    // one go to `sweepRows` as the engine forms them, so that a file's writer takes
+    // them as it takes a sweep's; every other row goes to `visit`.
+    void readRows(int first, int last, const RowVisitor& visit, SweepRowSink& sweepRows,
+                  SweepEngine& engine) const;
 
     // The least total length the texts of `column` in rows first to last - 1 can
     // have, found from the sweeps' plans and the texts set one by one without
@@ -90,6 +95,11 @@ private:
     const Sweep* sweepOver(int row) const;
     // Rows first to last - 1 with no sweep under them: the texts set one by one.
     void readTextRows(int first, int last, const RowVisitor& visit) const;
+    // Rows first to last - 1 in order: the stretches with no sweep under them go to
+    // `visit`, each stretch of one sweep (its rows from, to - 1) to `readSweepRows`.
+    using SweepStretchReader = std::function<void(const Sweep& sweep, int from, int to)>;
+    void readStretches(int first, int last, const RowVisitor& visit,
+                       const SweepStretchReader& readSweepRows) const;
 
     int m_rowCount = startupRowCount;
     int m_fixedRowCount = 1;

@@ -79,6 +79,24 @@ PointsOutcome formSweepRows(const SweepPlan& plan, std::int32_t first, std::int3
     return formed;
 }
 
+PointsOutcome formSweepNumbers(const SweepPlan& plan, std::int32_t first, std::int32_t last,
+                               std::span<PointNumbers> numbers) {
+    PointsOutcome formed;
+    const FastPoints fast = fastPointsOf(plan);
+    try {
+        for (std::int32_t point = first; point < last; ++point, ++formed.count) {
+            PointNumbers& pointNumbers = numbers[formed.count];
+            if (!fast.compute(point, pointNumbers)) {
+                ++formed.exactPoints;
+                pointNumbers = computePoint(plan.range, plan.coefficient, point);
+            }
+        }
+    } catch (const Error&) {
+        formed.failure = std::current_exception();
+    }
+    return formed;
+}
+
 PointsOutcome checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::int32_t last) {
     PointsOutcome checked;
     const FastPoints fast = fastPointsOf(plan);

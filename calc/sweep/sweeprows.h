@@ -13,6 +13,7 @@
 
 #include "calc/chem/actcoeff.h"
 #include "calc/number/numberwriting.h"
+#include "calc/sweep/bytebuffer.h"
 
 namespace ionetta {
 
@@ -67,6 +68,14 @@ struct PointsOutcome {
 PointsOutcome formSweepRows(const SweepPlan& plan, std::int32_t first, std::int32_t last,
                             std::span<SweepRow> rows);
 
+struct PointNumbers;
+
+// The rounded numbers of points first to last - 1 into numbers[0] onwards, which
+// has room for them: the numbers formSweepRows writes as its rows' texts, for a
+// caller that takes the table's values rather than its texts.
+PointsOutcome formSweepNumbers(const SweepPlan& plan, std::int32_t first, std::int32_t last,
+                               std::span<PointNumbers> numbers);
+
 // Whether points first to last - 1 form without failing, and else which fails
 // first and how: the outcome formSweepRows would have, without forming a text.
 // Where the double values prove a whole run free of failures, its points are not
@@ -79,13 +88,34 @@ PointsOutcome checkSweepPoints(const SweepPlan& plan, std::int32_t first, std::i
 std::uint64_t shortestIonicStrengthLength(const SweepRange& range, PointSpan points,
                                           std::int64_t shown);
 
+class SweepBytesSink;
+
 // Where formed rows go, in the order of their points.
 class SweepRowSink {
 public:
     virtual void appendRows(std::span<const SweepRow> rows) = 0;
 
+    // The same sink taking rows as the bytes they become, where it can: an engine
+    // that forms rows on several threads then turns them into bytes there too, and
+    // hands on bytes in place of rows.
+    virtual SweepBytesSink* asBytesSink() noexcept { return nullptr; }
+
 protected:
     ~SweepRowSink() = default;
+};
+
+// A sink that keeps rows only as bytes, such as the lines of a file.
+class SweepBytesSink {
+public:
+    // Appends the bytes `rows` become to `bytes`. Called on any thread, on several
+    // at once, for runs of rows in any order.
+    virtual void encodeRows(std::span<const SweepRow> rows, ByteBuffer& bytes) const = 0;
+    // Takes the bytes of the next rows in order, as encodeRows formed them, and
+    // leaves `bytes` empty: perhaps holding the room of a buffer taken earlier.
+    virtual void takeBytes(ByteBuffer& bytes) = 0;
+
+protected:
+    ~SweepBytesSink() = default;
 };
 
 // How a sweep's points are formed or checked: one batch after another

@@ -91,6 +91,19 @@ TEST(Composition, TermsAndTheSameIonAddingUp) {
         {"0 NaCl", {{"Na+", 0}, {"Cl-", 0}}},
         {"1e-3 Ca^2+ + .002 Cl-", {{"Ca+2", 0.001}, {"Cl-", 0.002}}},
         {"0.01 KCl\u00B7MgCl2\u00B76H2O 0.01 KCl", {{"K+", 0.02}, {"Cl-", 0.04}, {"Mg+2", 0.01}}},
+        // Dots that look like the middle dot are read as it.
+        {"0.01 KCl\u22C5MgCl2\u22C56H2O", {{"K+", 0.01}, {"Cl-", 0.03}, {"Mg+2", 0.01}}},
+        {"0.01 KCl\u2022MgCl2\u20226H2O", {{"K+", 0.01}, {"Cl-", 0.03}, {"Mg+2", 0.01}}},
+        {"0.01 KCl\u2219MgCl2\u22196H2O", {{"K+", 0.01}, {"Cl-", 0.03}, {"Mg+2", 0.01}}},
+        {"0.01 KCl\u30FBMgCl2\u30FB6H2O", {{"K+", 0.01}, {"Cl-", 0.03}, {"Mg+2", 0.01}}},
+        {"0.01 KCl\u0387MgCl2\u03876H2O", {{"K+", 0.01}, {"Cl-", 0.03}, {"Mg+2", 0.01}}},
+        // A no-break space is a blank; full-width digits, letters and signs are plain.
+        {"0.01\u00A0NaCl\u00A0+\u00A00.02\u00A0KCl", {{"Na+", 0.01}, {"Cl-", 0.03}, {"K+", 0.02}}},
+        {"\uFF10\uFF0E\uFF10\uFF11 \uFF2E\uFF41\uFF23\uFF4C \uFF0B 0.02 K\uFF0B",
+         {{"Na+", 0.01}, {"Cl-", 0.01}, {"K+", 0.02}}},
+        // The ion reader's superscript charges stay as they are.
+        {"0.01 Ca\u00B2\u207A 0.02 Cl\u207B", {{"Ca+2", 0.01}, {"Cl-", 0.02}}},
+        {"0.01 SO\u2084\u00B2\u207B 0.02 Na\u207A", {{"SO4-2", 0.01}, {"Na+", 0.02}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -159,6 +172,27 @@ TEST(Composition, ErrorsNameTheTerm) {
         {"0.01 CuSO4\u00B75 H2O",
          "the term '0.01 CuSO4\u00B75 H2O': the part '5 H2O' of "
          "'CuSO4\u00B75 H2O' is no water"},
+        // Numbers that write no digit of their value or exponent.
+        {"1e NaCl", "the term '1e NaCl': '1e' is not a valid number"},
+        {"1e+ NaCl", "the term '1e+ NaCl': '1e+' is not a valid number"},
+        {". NaCl", "the term '. NaCl': '.' is not a valid number"},
+        {"0.01 NaCl -. KCl", "the term '-. KCl': '-.' is not a valid number"},
+        {"-1e-400 NaCl", "the term '-1e-400 NaCl': a concentration is not negative"},
+        {"0.1 NaCl +", "the term '+': a '+' is followed by a term"},
+        {"0.1 NaCl + 0.1 KCl +", "the term '+': a '+' is followed by a term"},
+        // A character that is no part of a formula, named with its place.
+        {"0.1 Na@Cl",
+         "the character U+0040 '@' at character 7 of the composition is no part of a number or "
+         "formula"},
+        {"0.1 KCl\u22C5MgCl2 0.1 Na\u2603Cl",
+         "the character U+2603 '\u2603' at character 21 of the composition is no part"},
+        {"0.1 NaCl\u3002", "the character U+3002 '\u3002' at character 9 of the composition"},
+        {"0.1 NaCl\tKCl\x01", "the character U+0001 at character 13 of the composition"},
+        {"0.1 \xC3NaCl",
+         "the byte 0xC3 at character 5 of the composition begins no character of UTF-8"},
+        // A look-alike of a middle dot is read as one, and the message says what it read.
+        {"0.01 KCl\u22C5Xyz",
+         "the term '0.01 KCl\u00B7Xyz': the part 'Xyz' of 'KCl\u00B7Xyz' is no water and no salt"},
         {"0.01 NaCl.CeFe(CN)6",
          "the term '0.01 NaCl.CeFe(CN)6': 'CeFe(CN)6' splits as Ce+3 + Fe(CN)6-3 and as Ce+4 + "
          "Fe(CN)6-4 alike: write the ions as terms of their own"},
@@ -292,6 +326,12 @@ TEST(Composition, AnErrorKnowsWhereItsTermIs) {
         {"Truesdell-Jones", "0.01 KCl\u00b7MgCl2\u00b76H2O 0.02 RbCl 0.01 Rb+",
          ActivityEquation::truesdellJones, 22, "0.02 RbCl"},
         {"Pitzer", "0.1 NaCl 0.1 NaNO3", ActivityEquation::pitzer, 9, "0.1 NaNO3"},
+        // Where look-alikes were read as plain characters, the span is the typed text's.
+        {"after a dot operator", "0.01 KCl\u22C5MgCl2 0.01 Xyz", edh, 17, "0.01 Xyz"},
+        {"a full-width term", "0.1 NaCl \uFF10.1 X\uFF59z", edh, 9, "\uFF10.1 X\uFF59z"},
+        {"a trailing +", "0.1 NaCl\u00A0+", edh, 10, "+"},
+        {"a foreign character", "0.1 KCl\u22C5MgCl2 0.1 Na\u2603Cl", edh, 22, "\u2603"},
+        {"a negative that rounds to zero", "0.1 NaCl -1e-400 KCl", edh, 9, "-1e-400 KCl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,31 +12,23 @@
 #    fraction of the solutes by Newton's method).
 # Prints the values the test's tables hold.
 import decimal
-import os
 from decimal import Decimal as D
 
+from datatable_reference import read_table
+
 decimal.getcontext().prec = 40
-HERE = os.path.dirname(os.path.abspath(__file__))
-DATA = os.path.join(HERE, "..", "..", "data", "laliberte-density.tsv")
 
 
-def read_table():
+def read_solutes():
     table = {}
-    header_seen = False
-    for line in open(DATA, encoding="utf-8"):
-        if line.startswith("#"):
-            continue
-        fields = line.rstrip("\n").split("\t")
-        if not header_seen:
-            header_seen = True
-            continue
+    for fields in read_table("laliberte-density.tsv")[1]:
         exact = [D(float(f)) for f in fields[2:11]]
         table[fields[1]] = {"M": exact[0], "c": exact[1:6], "tmin": exact[6], "tmax": exact[7],
                             "wmax": exact[8]}
     return table
 
 
-TABLE = read_table()
+TABLE = read_solutes()
 
 
 def kell(t):

@@ -19,6 +19,7 @@ rules=(
   "cli|calc/ platform/ files/ cli/ resources/"
   "ui|calc/ platform/ files/ plotdata/ ui/ resources/"
   "web|session/"
+  "python|calc/ platform/ files/ session/ python/ resources/"
 )
 
 failures=0

@@ -6,18 +6,17 @@ expression; van 't Hoff with delta_h in kcal/mol, in kJ/mol and with no unit, re
 as kJ/mol; a log_k alone), taken apart from the program in Python's floats."""
 
 import math
-from pathlib import Path
+
+from datatable_reference import read_table
 
 R = 8.314462618  # J/(mol K)
 KCAL = 4.184
 
 
 def rows():
-    path = Path(__file__).resolve().parents[2] / "data" / "pitzer-phases.tsv"
-    lines = [l for l in path.read_text().splitlines() if l and not l.startswith("#")]
-    header = lines[0].split("\t")
-    for line in lines[1:]:
-        yield dict(zip(header, line.split("\t")))
+    header, fields = read_table("pitzer-phases.tsv")
+    for row in fields:
+        yield dict(zip(header, row))
 
 
 def log_k(row, celsius):

@@ -76,6 +76,35 @@ TEST(ReadNumberText, RejectsTextsThatAreNoNumber) {
     }
 }
 
+// A number written outside the fields writes a digit of its value and of any
+// exponent; the fields keep reading "." as 0 and "1e" as 1.
+TEST(ReadWrittenNumber, RefusesTextsThatWriteNoDigit) {
+    struct Case {
+        const char* text;
+        double asFieldsRead;
+    };
+    const Case refused[] = {
+        {".", 0},   {"-.", -0.0}, {"+.", 0},  {"1e", 1},
+        {"1e+", 1}, {"10e-", 10}, {".e5", 0}, {"1.E", 1},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.text);
+        EXPECT_THROW(readWrittenNumber(c.text, '.'), ConversionError);
+        EXPECT_EQ(readNumberText(c.text, '.'), c.asFieldsRead);
+    }
+    const Case read[] = {
+        {"5.", 5},    {".5", 0.5},  {"1e5", 1e5}, {"1e+5", 1e5},
+        {"10e-1", 1}, {" 25 ", 25}, {"-0", -0.0}, {"1E0", 1},
+    };
+    for (const Case& c : read) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(readWrittenNumber(c.text, '.'), c.asFieldsRead);
+    }
+    EXPECT_EQ(readWrittenNumber(",5", ','), 0.5);
+    EXPECT_THROW(readWrittenNumber(",", ','), ConversionError);
+    EXPECT_THROW(readWrittenNumber("1e400", '.'), OverflowError);
+}
+
 TEST(ReadNumberText, ReportsNumbersBeyondTheDoubleRangeAsOverflow) {
     for (const char* text : {"1e400", "1e500", "-1e500", "2e308"}) {
         SCOPED_TRACE(text);

@@ -123,6 +123,47 @@ TEST(FixedDecimalRounding, TextFromTheDigitsEqualsTheTextOfTheDouble) {
     }
 }
 
+// 2^63 units is 922337203685477.5808 at four decimals and 92233720368.54775808 at
+// eight: a result past that is named with its value, one beyond the range of
+// numbers or none as such.
+TEST(FixedDecimalRounding, AResultThatCannotBeShownIsNamed) {
+    struct Case {
+        double value;
+        int decimals;
+        char separator;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1e15, 4, '.',
+         "the activity coefficient of Na+, 1E15, is too large to show with four "
+         "decimals"},
+        {-922337203685478, 4, '.',
+         "the activity coefficient of Na+, -922337203685478, is too "
+         "large to show with four decimals"},
+        {9.3e10, 8, ',',
+         "the activity coefficient of Na+, 93000000000, is too large to show "
+         "with eight decimals"},
+        {1.5e11, 8, ',',
+         "the activity coefficient of Na+, 150000000000, is too large to show "
+         "with eight decimals"},
+        {HUGE_VAL, 4, '.', "the activity coefficient of Na+ lies beyond the range of numbers"},
+        {-HUGE_VAL, 8, '.', "the activity coefficient of Na+ lies beyond the range of numbers"},
+        {NAN, 4, '.', "the activity coefficient of Na+ is no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            roundForShowing(c.value, c.decimals, "the activity coefficient of Na+", c.separator);
+            ADD_FAILURE() << "no error";
+        } catch (const ResultRangeError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+    EXPECT_EQ(roundForShowing(922337203685477, 4, "x", '.').units, 9223372036854770000);
+    EXPECT_EQ(roundForShowing(92233720368.5, 8, "x", '.').units, 9223372036850000000);
+    EXPECT_EQ(roundForShowing(-0.00004, 4, "x", '.').units, 0);
+}
+
 TEST(FixedDecimalRounding, ProductsOutsideTheIntegerRangeAreInvalid) {
     EXPECT_THROW(roundTo4Decimals(1e15), InvalidOperationError);
     EXPECT_THROW(roundToDecimals(-1e11, 8), InvalidOperationError);

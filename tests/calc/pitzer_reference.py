@@ -13,10 +13,9 @@
 # Writes tests/calc/pitzer-cases.tsv to standard output; a row with a value whose
 # fifth decimal lies near a tie is marked.
 import math
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DATA = os.path.join(HERE, "..", "..", "data", "pitzer.tsv")
+from datatable_reference import read_table
+
 CHARGE = {"H+": 1, "Li+": 1, "Na+": 1, "K+": 1, "Mg+2": 2, "Ca+2": 2, "Sr+2": 2, "Ba+2": 2,
           "Mn+2": 2, "Fe+2": 2, "Cl-": -1, "Br-": -1, "OH-": -1, "HCO3-": -1, "CO3-2": -2,
           "SO4-2": -2}
@@ -25,14 +24,7 @@ TR = 298.15
 
 def read_parameters():
     table = {}
-    header_seen = False
-    for line in open(DATA, encoding="utf-8"):
-        if line.startswith("#"):
-            continue
-        fields = line.rstrip("\n").split("\t")
-        if not header_seen:
-            header_seen = True
-            continue
+    for fields in read_table("pitzer.tsv")[1]:
         kind, ions = fields[0], frozenset(f for f in fields[1:4] if f)
         table[(kind, ions)] = [float(f) for f in fields[4:10]]
     return table

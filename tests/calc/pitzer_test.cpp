@@ -199,7 +199,9 @@ TEST(Pitzer, NotesForWhatTheParameterSetDoesNotCover) {
         {"0.1 KBr 0.1 MgSO4", "25", {}},
         {"0.1 H2SO4",
          "25",
-         {"H+ with SO4-2 forms HSO4- in water, which these equations do not form: no "
+         {"H2SO4 is taken as fully dissociated, all 2 of its protons as H+, as only the strong "
+          "acids are (HCl, HBr, HI, HNO3, HClO4, and the first proton of H2SO4)",
+          "H+ with SO4-2 forms HSO4- in water, which these equations do not form: no "
           "speciation"}},
         {"0.1 NaHCO3 0.01 HCl",
          "25",

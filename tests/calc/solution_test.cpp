@@ -229,10 +229,37 @@ TEST(Solution, NotesOnRangesAndChargeBalance) {
         {"0.03 Na+ 0.01 PO4-3", ActivityEquation::extendedDebyeHuckel, {}},  // 0.03 - 3 x 0.01
         {"0.01 Na+ 0.01 SO4-2",
          ActivityEquation::extendedDebyeHuckel,
-         {"the charges do not balance: sum of c z = -0.01 mol/L"}},
+         {"the charges do not balance: sum of c z = -0.01000000 mol/L"}},
         {"0.001 hydrogen ion",
          ActivityEquation::extendedDebyeHuckel,
-         {"the charges do not balance: sum of c z = 0.001 mol/L"}},
+         {"the charges do not balance: sum of c z = 0.00100000 mol/L"}},
+        // The sum is 0.00240012 exactly in decimals; in doubles it is a few units in the
+        // fifteenth digit away, which the note does not show.
+        {"0.486 Na+ 0.0547 Mg+2 0.0107 Ca+2 0.0106 K+ 0.5664 Cl- 0.0293 SO4-2 1.2e-7 H+",
+         ActivityEquation::extendedDebyeHuckel,
+         {"I = 0.72090006 mol/L lies beyond the usual range of the extended Debye-Huckel "
+          "equation, about 0.1 mol/L (Stumm and Morgan 1996, Table 3.3)",
+          "the charges do not balance: sum of c z = 0.00240012 mol/L"}},
+        {"0.001 HCl 0.001 NaOH",
+         ActivityEquation::extendedDebyeHuckel,
+         {"H+ and OH- are counted side by side: they neutralise each other to water, which "
+          "these equations do not form"}},
+        {"0.001 H+ 0.001 hydroxide",
+         ActivityEquation::davies,
+         {"H+ and OH- are counted side by side: they neutralise each other to water, which "
+          "these equations do not form"}},
+        {"0.001 H3PO4",
+         ActivityEquation::extendedDebyeHuckel,
+         {"H3PO4 is taken as fully dissociated, all 3 of its protons as H+, as only the strong "
+          "acids are (HCl, HBr, HI, HNO3, HClO4, and the first proton of H2SO4)"}},
+        {"0.001 HF 0.002 HF",
+         ActivityEquation::extendedDebyeHuckel,
+         {"HF is taken as fully dissociated, its proton as H+, as only the strong acids are "
+          "(HCl, HBr, HI, HNO3, HClO4, and the first proton of H2SO4)"}},
+        // The strong acids.
+        {"0.001 HCl 0.001 HBr 0.001 HI 0.001 HNO3 0.001 HClO4",
+         ActivityEquation::extendedDebyeHuckel,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.composition);
@@ -324,6 +351,45 @@ TEST(Solution, PitzerOffersOnlySaltsOfItsIons) {
              closest.erase(0, comma + 2)) {
             EXPECT_TRUE(offers(pitzer.formulas, closest.substr(0, comma).c_str()))
                 << closest.substr(0, comma);
+        }
+    }
+}
+
+// A result that cannot be shown names the quantity, and the value where it has one:
+// I of 9.3e10 mol/L holds more than 2^63 units of 10^-8; gamma of Mg+2 by Davies at
+// I = 400 is about 3e242 (-log10 gamma = 0.5092 * 4 * (20/21 - 120)); gamma of Na+ by
+// Pitzer's equations at 100 mol/kg passes 2^63 units of 10^-4, and at 10^6 mol/kg
+// the range of numbers.
+TEST(Solution, ResultsThatCannotBeShownAreNamed) {
+    struct Case {
+        const char* composition;
+        ActivityEquation equation;
+        const char* begins;
+        const char* ends;
+    };
+    const Case cases[] = {
+        {"9.3e10 NaCl", ActivityEquation::extendedDebyeHuckel,
+         "the ionic strength in mol/L, 93000000000, is too large to show with eight decimals", ""},
+        {"1e30 NaCl", ActivityEquation::pitzer,
+         "the ionic strength in mol/kg, 1E30, is too large to show with eight decimals", ""},
+        {"100 MgSO4", ActivityEquation::davies, "the activity coefficient of Mg+2, 2.99357729",
+         "E242, is too large to show with four decimals"},
+        {"100 NaCl", ActivityEquation::pitzer, "the activity coefficient of Na+, ",
+         ", is too large to show with four decimals"},
+        {"1e6 NaCl", ActivityEquation::pitzer,
+         "the activity coefficient of Na+ lies beyond the range of numbers", ""},
+        {"1e308 NaCl 1e308 NaCl", ActivityEquation::davies,
+         "the concentration of Na+, the sum of its terms, lies beyond the range of numbers", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.composition);
+        try {
+            solve(c.composition, c.equation);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(message.starts_with(c.begins)) << message;
+            EXPECT_TRUE(message.ends_with(c.ends)) << message;
         }
     }
 }

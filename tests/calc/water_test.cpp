@@ -77,6 +77,21 @@ TEST(WaterConstants, ReadingATemperatureText) {
     EXPECT_EQ(readWaterTemperature("37,5", ','), 37.5);
     EXPECT_EQ(readWaterTemperature(" 100 ", '.'), 100.0);
     EXPECT_THROW(readWaterTemperature("37,5", '.'), ConversionError);
+    // A temperature writes a digit of its value and of its exponent.
+    for (const char* text : {".", "10e-", "1e", "-.", "2e+"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(readWaterTemperature(text, '.'), ConversionError);
+    }
+    EXPECT_EQ(readWaterTemperature(".5e2", '.'), 50.0);
+    // Beyond the range of numbers is outside the range of water, and says so.
+    try {
+        readWaterTemperature("1e400", '.', TemperatureUse::pitzerParameters);
+        FAIL() << "no error at 1e400 degrees";
+    } catch (const TemperatureRangeError& error) {
+        EXPECT_STREQ(error.what(),
+                     "'1e400' is outside 0 to 100 degrees Celsius, where the Pitzer parameters "
+                     "are known");
+    }
     try {
         readWaterTemperature("-0.5", '.');
         FAIL() << "no error at -0.5 degrees";

@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/commands.h"
@@ -87,11 +89,12 @@ TEST_F(CliTest, ErrorsLeaveTheOutputFileAlone) {
     };
     const Case cases[] = {
         {{"--A=", "calculate"}, "ionetta-cli: --A: '' is not a valid number.\n"},
-        {{"--ionic-strength", "-0.1", "calculate"}, "Invalid floating-point operation.\n"},
+        {{"--ionic-strength", "-0.1", "calculate"},
+         "ionetta-cli: Invalid floating-point operation.\n"},
         {{"--interval", "0", "sweep", "-o", existing.string()},
-         "Floating-point division by zero.\n"},
+         "ionetta-cli: Floating-point division by zero.\n"},
         {{"--imin", "1", "--imax", "0", "--interval", "-0.1", "sweep", "-o", existing.string()},
-         "Invalid floating-point operation.\n"},
+         "ionetta-cli: Invalid floating-point operation.\n"},
         {{"--z", "zz", "sweep", "-o", absent.string()},
          "ionetta-cli: --z: 'zz' is not a valid number.\n"},
         {{"sweep", "-o", (m_folder / "no-such-folder" / "t.txt").string()}, ""},
@@ -211,8 +214,9 @@ TEST_F(CliTest, StandardOutputThatCannotBeWrittenIsAnError) {
         std::string err;
     };
     const Output outputs[] = {
-        {"full", "/dev/full", "Cannot write 'standard output': No space left on device.\n"},
-        {"closed", "", "Cannot write 'standard output': Bad file descriptor.\n"},
+        {"full", "/dev/full",
+         "ionetta-cli: Cannot write 'standard output': No space left on device.\n"},
+        {"closed", "", "ionetta-cli: Cannot write 'standard output': Bad file descriptor.\n"},
     };
     const std::vector<std::string> commands[] = {
         {"calculate"}, {"--imax", "0.001", "sweep"}, {"ions"}, {"constants"}, {"--version"},
@@ -239,7 +243,7 @@ TEST_F(CliTest, MemoryThatRunsOutIsReported) {
     unsetenv("LD_PRELOAD");
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, "Not enough memory.\n");
+    EXPECT_EQ(failed.err, "ionetta-cli: Not enough memory.\n");
     // The same run with small requests only is untouched.
     EXPECT_EQ(small.status, 0) << small.err;
     EXPECT_EQ(small.out, "0.7696\n");
@@ -266,3 +270,114 @@ TEST_F(CliTest, IonsPrintsKiellandsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// What `solution` prints after a label and a tab, such as "density".
+std::string valueAfter(const std::vector<std::string>& lines, const std::string& label) {
+    for (const std::string& line : lines) {
+        if (line.starts_with(label + "\t")) {
+            return line.substr(label.size() + 1);
+        }
+    }
+    return "(none)";
+}
+
+// The row of `curve` that `solution` at the same concentrations gives: the factor,
+// I, phi and a_w with Pitzer's equations, the density, each salt's mean gamma.
+std::string rowFromSolution(const std::string& factor, const std::string& solutionOutput,
+                            bool pitzer, const std::vector<std::string>& salts) {
+    const std::vector<std::string> lines = linesOf(solutionOutput);
+    std::string row = factor + "\t" + valueAfter(lines, "ionic strength");
+    if (pitzer) {
+        row += "\t" + valueAfter(lines, "osmotic coefficient") + "\t" +
+               valueAfter(lines, "water activity");
+    }
+    row += "\t" + valueAfter(lines, "density");
+    for (const std::string& salt : salts) {
+        row += "\t" + valueAfter(lines, salt);
+    }
+    return row;
+}
+
+}  // namespace
+
+TEST_F(CliTest, CurveRowsAreTheSolutionAtTheirConcentrationsByteForByte) {
+    // Each case: the options, the composition's salts and concentrations, the top
+    // factor and steps, and each row's factor and concentrations as decimal texts.
+    struct Case {
+        std::vector<std::string> options;
+        bool pitzer;
+        std::vector<std::string> salts;
+        std::vector<std::string> composition;
+        std::string top;
+        std::string steps;
+        std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    };
+    const std::vector<Case> cases = {
+        {{"--model", "pitzer"},
+         true,
+         {"NaCl", "KCl"},
+         {"1", "NaCl", "0.5", "KCl"},
+         "3",
+         "4",
+         {{"0", {"0", "0"}},
+          {"0.75", {"0.75", "0.375"}},
+          {"1.5", {"1.5", "0.75"}},
+          {"2.25", {"2.25", "1.125"}},
+          {"3", {"3", "1.5"}}}},
+        {{"--model", "pitzer", "--concentration", "molar", "--temperature", "40"},
+         true,
+         {"CaCl2"},
+         {"2", "CaCl2"},
+         "1",
+         "2",
+         {{"0", {"0"}}, {"0.5", {"1"}}, {"1", {"2"}}}},
+        {{"--concentration", "molal"},
+         false,
+         {"NaCl"},
+         {"1", "NaCl"},
+         "2",
+         "4",
+         {{"0", {"0"}}, {"0.5", {"0.5"}}, {"1", {"1"}}, {"1.5", {"1.5"}}, {"2", {"2"}}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> curve = c.options;
+        curve.insert(curve.end(), {"curve", "--to", c.top, "--steps", c.steps});
+        curve.insert(curve.end(), c.composition.begin(), c.composition.end());
+        SCOPED_TRACE(testing::PrintToString(curve));
+        const Outcome curveOutcome = runCli(curve);
+        ASSERT_EQ(curveOutcome.status, 0) << curveOutcome.err;
+        std::vector<std::string> rows;
+        for (const std::string& line : linesOf(curveOutcome.out)) {
+            if (!line.starts_with("#") && !line.starts_with("factor")) {
+                rows.push_back(line);
+            }
+        }
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            std::vector<std::string> solution = c.options;
+            if (std::find(solution.begin(), solution.end(), "--concentration") == solution.end()) {
+                // The curve forms the density on the equation's own scale.
+                solution.insert(solution.end(), {"--concentration", c.pitzer ? "molal" : "molar"});
+            }
+            solution.push_back("solution");
+            for (std::size_t s = 0; s < c.salts.size(); ++s) {
+                solution.insert(solution.end(), {c.rows[k].second[s], c.salts[s]});
+            }
+            const Outcome solutionOutcome = runCli(solution);
+            ASSERT_EQ(solutionOutcome.status, 0) << solutionOutcome.err;
+            EXPECT_EQ(rows[k],
+                      rowFromSolution(c.rows[k].first, solutionOutcome.out, c.pitzer, c.salts));
+        }
+    }
+}

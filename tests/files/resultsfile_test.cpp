@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 #include "calc/commands.h"
 #include "files/ioerror.h"
+#include "platform/parallelsweep.h"
+#include "platform/writerthread.h"
 #include "tests/files/filetestsupport.h"
 
 namespace ionetta {
@@ -152,13 +155,63 @@ TEST_F(ResultsFileTest, StreamedRowsToADescriptorMatchTheSavedFile) {
     EXPECT_EQ(readBytes(streamed), saved(state));
 }
 
-// Runs in a child process: every write past 1 MiB fails as on a full disk.
-[[noreturn]] void saveWithFileSizeLimit(const CalculatorState& state, const std::string& path) {
+// A sweep's rows formed and turned into bytes on the engine's threads, and handed
+// to the writer thread as bytes, give the file that the same table gives written
+// row by row on the calling thread.
+TEST_F(ResultsFileTest, RowsFormedOnTheEnginesThreadsGiveTheFileOfRowByRow) {
+    struct Case {
+        const char* name;
+        std::string imin;
+        std::string imax;
+        std::string interval;
+        int rowSetByHand = 0;
+        std::size_t longerThan = 0;
+    };
+    const std::string chunk = std::to_string(ParallelSweepEngine::chunkPoints);
+    const Case cases[] = {
+        {"no point", "1", "0", "1"},
+        {"one point", "0.5", "0.5", "1"},
+        {"a chunk and a point", "0", chunk, "1"},
+        {"a text set over a sweep's row", "0", "1", "0.0001", 7},
+        {"past the writer's first flush", "0", "1.5", "0.000001", 0, WriterThread::flushStep},
+    };
+    WorkerPool pool(3);
+    ParallelSweepEngine engine(pool);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculatorState state;
+        state.setText(Field::Imin, c.imin);
+        state.setText(Field::Imax, c.imax);
+        state.setText(Field::Iinterval, c.interval);
+        sweep(state, '.', engine);
+        if (c.rowSetByHand > 0) {
+            state.table().setCell(1, c.rowSetByHand, "by hand");
+        }
+        writeResultsFile(state, path, engine);
+        const std::string threaded = readBytes(path);
+        writeResultsFile(state, path);
+        const std::string rowByRow = readBytes(path);
+        EXPECT_GT(rowByRow.size(), c.longerThan);
+        EXPECT_EQ(threaded.size(), rowByRow.size());
+        EXPECT_TRUE(threaded == rowByRow)
+            << "first difference at byte "
+            << std::mismatch(threaded.begin(), threaded.end(), rowByRow.begin(), rowByRow.end())
+                       .first -
+                   threaded.begin();
+    }
+}
+
+// Runs in a child process: every write past 1 MiB fails as on a full disk. With
+// threads, a sweep's rows go to the file as bytes from the writer thread.
+[[noreturn]] void saveWithFileSizeLimit(const CalculatorState& state, const std::string& path,
+                                        unsigned threads = 1) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1 << 20, 1 << 20};
     setrlimit(RLIMIT_FSIZE, &limit);
     try {
-        writeResultsFile(state, path);
+        WorkerPool pool(threads);
+        ParallelSweepEngine engine(pool);
+        writeResultsFile(state, path, engine);
     } catch (const IoError& error) {
         std::fputs(error.what(), stderr);
         std::_Exit(1);
@@ -177,6 +230,21 @@ TEST_F(ResultsFileTest, DiskFullInTheMiddleOfASaveKeepsTheOldFileWhole) {
         state.table().setCell(1, row, "0.7696");
     }
     EXPECT_EXIT(saveWithFileSizeLimit(state, path), ::testing::ExitedWithCode(1),
+                "Cannot write '.*/run1.txt': File too large");
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"run1.txt"});
+}
+
+// The same with a sweep of about 1.6 MB saved on three threads: the failed write,
+// met on the writer thread, is the save's error.
+TEST_F(ResultsFileTest, DiskFullInTheMiddleOfAThreadedSweepsSaveKeepsTheOldFileWhole) {
+    const std::string old = "the old results\r\n";
+    writeBytes(path, old);
+    CalculatorState state;
+    state.setText(Field::Imax, "1");
+    state.setText(Field::Iinterval, "0.00001");
+    sweep(state, '.');
+    EXPECT_EXIT(saveWithFileSizeLimit(state, path, 3), ::testing::ExitedWithCode(1),
                 "Cannot write '.*/run1.txt': File too large");
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"run1.txt"});

@@ -68,23 +68,33 @@ TEST_F(SaveCommandTest, ResultsFileNamedDirinfoInTheStartUpFolderReplacesTheMemo
 }
 
 // The window's engine, whose Cancel the user presses once the save has handed
-// `rowsBeforeCancel` of the sweep's rows to the file.
+// `rowsBeforeCancel` of the sweep's rows to the file: as rows, or as the bytes
+// the engine's threads formed, a whole chunk at a time.
 class CancellingEngine : public SweepEngine {
 public:
-    CancellingEngine(WorkerPool& pool, std::int64_t rowsBeforeCancel)
-        : m_engine(pool, &m_progress), m_rowsBeforeCancel(rowsBeforeCancel) {
+    CancellingEngine(WorkerPool& pool, std::int64_t rowsBeforeCancel, bool asBytes)
+        : m_engine(pool, &m_progress), m_rowsBeforeCancel(rowsBeforeCancel), m_asBytes(asBytes) {
         cancelWhenDue();
     }
 
     void formRowsInto(const SweepPlan& plan, PointSpan points, SweepRowSink& sink) override {
-        struct Counting : SweepRowSink {
+        struct Counting : SweepRowSink, SweepBytesSink {
             CancellingEngine& engine;
             SweepRowSink& sink;
             Counting(CancellingEngine& engine, SweepRowSink& sink) : engine(engine), sink(sink) {}
             void appendRows(std::span<const SweepRow> rows) override {
                 sink.appendRows(rows);
-                engine.m_rows += static_cast<std::int64_t>(rows.size());
-                engine.cancelWhenDue();
+                engine.counted(static_cast<std::int64_t>(rows.size()));
+            }
+            SweepBytesSink* asBytesSink() noexcept override {
+                return engine.m_asBytes && sink.asBytesSink() ? this : nullptr;
+            }
+            void encodeRows(std::span<const SweepRow> rows, ByteBuffer& bytes) const override {
+                sink.asBytesSink()->encodeRows(rows, bytes);
+            }
+            void takeBytes(ByteBuffer& bytes) override {
+                sink.asBytesSink()->takeBytes(bytes);
+                engine.counted(ParallelSweepEngine::chunkPoints);
             }
         } counting(*this, sink);
         m_engine.formRowsInto(plan, points, counting);
@@ -94,6 +104,10 @@ public:
     }
 
 private:
+    void counted(std::int64_t rows) {
+        m_rows += rows;
+        cancelWhenDue();
+    }
     void cancelWhenDue() {
         if (m_rows >= m_rowsBeforeCancel) {
             m_progress.cancelRequested = true;
@@ -103,6 +117,7 @@ private:
     SweepProgress m_progress;
     ParallelSweepEngine m_engine;
     std::int64_t m_rowsBeforeCancel;
+    bool m_asBytes;
     std::int64_t m_rows = 0;
 };
 
@@ -111,7 +126,7 @@ private:
 // first. The tests run again without unnamed files, so both ways a save writes
 // are tried.
 TEST_F(SaveCommandTest, CancelledSaveLeavesTheOldFileAndNothingElse) {
-    // 100 001 points, some 25 chunks of the engine.
+    // 100 001 points, some 7 chunks of the engine.
     constexpr std::int32_t points = 100001;
     state.setText(Field::Imin, "0");
     state.setText(Field::Imax, "10");
@@ -123,21 +138,24 @@ TEST_F(SaveCommandTest, CancelledSaveLeavesTheOldFileAndNothingElse) {
     WorkerPool pool(4);
     const std::vector<std::int64_t> moments = {0, ParallelSweepEngine::chunkPoints, points / 2,
                                                points - 2 * ParallelSweepEngine::chunkPoints};
-    for (const std::int64_t rows : moments) {
-        SCOPED_TRACE("cancelled after " + std::to_string(rows) + " rows");
-        writeBytes(path, old);
-        CancellingEngine engine(pool, rows);
-        EXPECT_THROW(saveResults(state, memory, path, engine), SweepCancelledError);
-        EXPECT_EQ(readBytes(path), old);
-        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"run1.txt"});
-        EXPECT_EQ(readBytes(start / "dirinfo"), folder.path() + "\r\n");
-    }
-    // Not cancelled, the same save replaces the file.
-    CancellingEngine never(pool, std::int64_t{points} + 1);
-    saveResults(state, memory, path, never);
     writeResultsFile(state, start / "whole.txt");
-    EXPECT_EQ(readBytes(path), readBytes(start / "whole.txt"));
-    EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"run1.txt"});
+    for (const bool asBytes : {false, true}) {
+        SCOPED_TRACE(asBytes ? "rows as bytes" : "rows");
+        for (const std::int64_t rows : moments) {
+            SCOPED_TRACE("cancelled after " + std::to_string(rows) + " rows");
+            writeBytes(path, old);
+            CancellingEngine engine(pool, rows, asBytes);
+            EXPECT_THROW(saveResults(state, memory, path, engine), SweepCancelledError);
+            EXPECT_EQ(readBytes(path), old);
+            EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"run1.txt"});
+            EXPECT_EQ(readBytes(start / "dirinfo"), folder.path() + "\r\n");
+        }
+        // Not cancelled, the same save replaces the file.
+        CancellingEngine never(pool, std::int64_t{points} + 1, asBytes);
+        saveResults(state, memory, path, never);
+        EXPECT_EQ(readBytes(path), readBytes(start / "whole.txt"));
+        EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"run1.txt"});
+    }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ while IFS= read -r -d '' file; do
     status=1
   fi
 done < <(find . \( -path './.git' -o -path './build*' -o -path './obj-*' -o -path '*/node_modules' \
-  -o -path './debian/ionetta' -o -path './debian/tmp' -o -path './debian/.debhelper' -o -path './fuzz/corpus' \) -prune \
+  -o -path './debian/ionetta' -o -path './debian/python3-ionetta' -o -path './debian/tmp' -o -path './debian/.debhelper' -o -path './fuzz/corpus' \) -prune \
   -o -type f -print0)
 
 [ "$checked" -gt 0 ] || { echo "FAIL: no source file found under $1" >&2; exit 1; }

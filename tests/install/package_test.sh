@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The built Debian package, unpacked into a scratch root as dpkg would install
-# it: both programs and every file beside them are there, the command-line
-# program computes, and the manual pages and the completion are readable.
-# Usage: package_test.sh IONETTA.deb   (scripts/package runs it)
+# A built Debian package, unpacked into a scratch root as dpkg would install
+# it. ionetta: both programs and every file beside them are there, the
+# command-line program computes, and the manual pages and the completion are
+# readable. python3-ionetta: the module is where Debian's python3 finds it, and
+# imports and computes there.
+# Usage: package_test.sh IONETTA.deb|PYTHON3-IONETTA.deb   (scripts/package runs it)
 set -uo pipefail
 
 deb=$(realpath "$1")
@@ -20,6 +22,27 @@ dpkg -x "$deb" "$root" || {
   echo "FAIL: dpkg -x $deb" >&2
   exit 1
 }
+
+if [ "$(dpkg-deb -f "$deb" Package)" = python3-ionetta ]; then
+  module=usr/lib/python3/dist-packages/ionetta
+  for path in $module/__init__.py $module/__init__.pyi $module/_errors.py $module/py.typed \
+    usr/share/doc/python3-ionetta/copyright usr/share/doc/python3-ionetta/pitzer-NOTICE.txt \
+    usr/share/doc/python3-ionetta/laliberte-NOTICE.txt; do
+    [ -f "$root/$path" ] || fail "the package does not install /$path"
+  done
+  compiled=("$root/$module"/_ionetta.cpython-*.so)
+  [ -f "${compiled[0]}" ] || fail "the package has no compiled part of the module in /$module"
+  # Debian's own interpreter, from the folder its dist-packages stand for.
+  result=$(cd / && PYTHONPATH="$root/usr/lib/python3/dist-packages" PYTHONDONTWRITEBYTECODE=1 \
+    /usr/bin/python3 -c "import ionetta; print(ionetta.round4(ionetta.gamma(0.1)))" 2>&1)
+  [ "$result" = "0.7696" ] || fail "the installed module gives '$result', expected 0.7696"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  grep -q "python3-numpy" <<<"$depends" && grep -q "python3 (" <<<"$depends" ||
+    fail "Depends lacks python3 or numpy: $depends"
+  [ "$failures" -eq 0 ] || exit 1
+  echo "ok: $(basename "$deb") installs the module; ionetta.round4(ionetta.gamma(0.1)) gives 0.7696"
+  exit 0
+fi
 
 app_id=io.github.ionetta.Ionetta
 installed=(

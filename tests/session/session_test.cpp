@@ -181,3 +181,49 @@ TEST_F(SessionSaveTest, AFailureBecomesTheErrorBoxText) {
 
 }  // namespace
 }  // namespace ionetta::session
+
+namespace ionetta::session {
+namespace {
+
+TEST(SessionSolutionTest, ATypedScaleGivesTheDensityAndTheMolarIonicStrength) {
+    // 2 mol/L CaCl2: I = 6 mol/L; 1.16626 kg/L by tests/calc/solutioncurve_reference.py.
+    const SolutionResult result =
+        solutionOnScale("2 CaCl2", "pitzer", "molar", "", "", "25", false, ".");
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.solution.density, "1.16626");
+    EXPECT_EQ(result.useIonicStrength, "6.00000000");
+    EXPECT_NE(result.useNote.find("converted from mol/kg"), std::string::npos);
+    const SolutionResult refused =
+        solutionOnScale("0.1 NaCl 0.1 RbCl", "pitzer", "molar", "", "", "25", false, ".");
+    EXPECT_NE(refused.error.find("RbCl"), std::string::npos);
+    EXPECT_EQ(refused.errorStart, 9);
+    EXPECT_EQ(refused.errorLength, 8);
+}
+
+TEST(SessionSolutionTest, ACurveOfOneSaltAt25DegreesComesWithItsMeasurements) {
+    const CurveData curve = solutionCurve("1 NaCl", "pitzer", "", "", "", "25", false, "6", 6, ".");
+    ASSERT_EQ(curve.error, "");
+    EXPECT_EQ(curve.factors, (std::vector<double>{0, 1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(curve.salts, std::vector<std::string>{"NaCl"});
+    EXPECT_EQ(curve.molalities[0], curve.factors);
+    EXPECT_EQ(curve.meanGammas[0], curve.molalMeanGammas[0]);
+    EXPECT_NEAR(curve.densities[1], 1.03612, 5e-6);
+    ASSERT_EQ(curve.measured.size(), 2u);
+    EXPECT_EQ(curve.measured[0].source, "Hamer and Wu 1972");
+    EXPECT_EQ(curve.measured[0].molalities.size(), curve.measured[0].meanGammas.size());
+    EXPECT_DOUBLE_EQ(curve.usualRangeEnd, 6);
+
+    // The Debye-Hueckel family's y+- drawn against molality is converted: c / (m rho_w)
+    // is 0.98180672212656608 at 1 mol/kg NaCl.
+    const CurveData davies =
+        solutionCurve("1 NaCl", "davies", "molal", "0.5092", "0.3286", "25", false, "1", 1, ".");
+    ASSERT_EQ(davies.error, "");
+    EXPECT_NEAR(davies.molalities[0][1], 1, 1e-12);
+    EXPECT_NEAR(davies.molalMeanGammas[0][1] / davies.meanGammas[0][1], 0.98180672212656608, 1e-12);
+
+    EXPECT_NE(solutionCurve("1 NaCl", "pitzer", "", "", "", "25", false, "6", 0, ".").error, "");
+    EXPECT_NE(solutionCurve("1 NaCl", "pitzer", "", "", "", "25", false, "0", 5, ".").error, "");
+}
+
+}  // namespace
+}  // namespace ionetta::session

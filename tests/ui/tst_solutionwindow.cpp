@@ -13,19 +13,26 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "tests/ui/programwindows.h"
 #include "ui/Unit1.h"
@@ -54,6 +61,8 @@ private slots:
     void saveWritesWhatCopyTakes();
     void mineralsTableMarksTheSupersaturated();
     void mineralWindowsFollowTheComposition();
+    void scaleIsTheCompositionsWhateverTheEquation();
+    void plotDrawsEveryEquationOverTheMeasurements();
 
 private:
     QWidget* openPitzerSolution(const QString& composition);
@@ -77,7 +86,16 @@ private:
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+        // The test's key table knows Latin-1 alone; any other character is typed as a
+        // key press that carries its text, as an input method sends it.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x100) {
+                QTest::keyClick(box, c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(box, &press);
+            }
+        }
     }
     static QString cell(QTableWidget* table, int row, int column) {
         QTableWidgetItem* item = table->item(row, column);
@@ -153,7 +171,16 @@ void SolutionWindowTest::typeReadUseThenCalculate() {
     for (const auto& [box, text] : {std::pair{form().zvalue, QStringLiteral("2")},
                                     std::pair{form().Radius, QStringLiteral("6.0")}}) {
         box->selectAll();
-        QTest::keyClicks(box, text);
+        // The test's key table knows Latin-1 alone; any other character is typed as a
+        // key press that carries its text, as an input method sends it.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x100) {
+                QTest::keyClick(box, c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(box, &press);
+            }
+        }
     }
     QTest::mouseClick(form().Calculate, Qt::LeftButton);
     QCOMPARE(form().activity_coeff->text(), cell(ions, 0, 5));
@@ -236,24 +263,31 @@ void SolutionWindowTest::compositionErrorsSelectTheirTerm() {
     QVERIFY2(notes.contains(QStringLiteral("Rb+ (rubidium)")), qPrintable(notes));
     QCOMPARE(box->selectedText(), QStringLiteral("0.02 RbCl"));
     QCOMPARE(box->selectionStart(), 20);
+
+    // A character that is no part of a formula is selected alone, after a dot
+    // operator read as the middle dot.
+    choice->setCurrentIndex(choice->findText(QStringLiteral("extended Debye-Huckel equation")));
+    typeComposition(window, QStringLiteral("0.01 KCl\u22c5MgCl2 0.01 Na\u2603Cl"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->selectedText(), QStringLiteral("\u2603"));
+    QCOMPARE(box->selectionStart(), 22);
+    QVERIFY2(child<QLabel>(window, "notes")->text().contains(QStringLiteral("at character 23")),
+             qPrintable(child<QLabel>(window, "notes")->text()));
 }
 
 void SolutionWindowTest::everyUnitTextFollowsTheEquation_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("equation");
     QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("unitWords");
     QTest::addColumn<QString>("otherUnit");
     QTest::addColumn<QString>("rangeEnd");
     QTest::newRow("to Pitzer") << "extended Debye-Huckel equation"
                                << "Pitzer (mol/kg)"
                                << "mol/kg"
-                               << "mol/kg of water"
                                << "mol/L"
                                << "about 6 mol/kg";
     QTest::newRow("back from Pitzer") << "Pitzer (mol/kg)"
                                       << "extended Debye-Huckel equation"
-                                      << "mol/L"
                                       << "mol/L"
                                       << "mol/kg"
                                       << "about 0.1 mol/L";
@@ -265,7 +299,6 @@ void SolutionWindowTest::everyUnitTextFollowsTheEquation() {
     QFETCH(QString, from);
     QFETCH(QString, equation);
     QFETCH(QString, unit);
-    QFETCH(QString, unitWords);
     QFETCH(QString, otherUnit);
     QFETCH(QString, rangeEnd);
     const bool pitzer = unit == QStringLiteral("mol/kg");
@@ -280,12 +313,16 @@ void SolutionWindowTest::everyUnitTextFollowsTheEquation() {
     QCOMPARE(child<QLabel>(window, "ionicStrengthLabel")->text(),
              QStringLiteral("Ionic strength (%1):").arg(unit));
     QCOMPARE(child<QTableWidget>(window, "ions")->horizontalHeaderItem(2)->text(), unit);
+    // The composition's help names the scale it is typed on, whatever the equation.
     const QString help = child<QLineEdit>(window, "composition")->toolTip();
-    QVERIFY2(help.contains(QStringLiteral(" in %1,").arg(unitWords)), qPrintable(help));
+    QVERIFY2(help.contains(QStringLiteral(" in mol/L,")), qPrintable(help));
     const QString notes = child<QLabel>(window, "notes")->text();
     QVERIFY2(notes.contains(QStringLiteral("beyond the usual range")) && notes.contains(rangeEnd),
              qPrintable(notes));
-    QVERIFY2(!notes.contains(otherUnit), qPrintable(notes));
+    // The heading says which scale was typed; the results' notes name only the equation's.
+    const QString rangeNote = notes.split(QLatin1Char('\n')).value(1);
+    QVERIFY2(rangeNote.contains(QStringLiteral("beyond the usual range")), qPrintable(notes));
+    QVERIFY2(!rangeNote.contains(otherUnit), qPrintable(notes));
 
     // Only Pitzer's equations read the temperature and give phi and a_w; only there
     // is the ionic strength Use puts into the main window in another unit.
@@ -303,9 +340,9 @@ void SolutionWindowTest::everyUnitTextFollowsTheEquation() {
     }
 
     typeComposition(window, QStringLiteral("NaCl"));
-    QCOMPARE(
-        child<QLabel>(window, "notes")->text(),
-        QStringLiteral("the term 'NaCl': a term begins with its concentration in %1.").arg(unit));
+    // A term is read on the scale chosen beside the composition, whatever the equation.
+    QCOMPARE(child<QLabel>(window, "notes")->text(),
+             QStringLiteral("the term 'NaCl': a term begins with its concentration in mol/L."));
 }
 
 // 3 mol/kg NaCl with 1 mol/kg CaCl2, the brine of a geochemist, at 25 and 60 degrees,
@@ -313,6 +350,8 @@ void SolutionWindowTest::everyUnitTextFollowsTheEquation() {
 void SolutionWindowTest::pitzerShowsPhiAndWaterActivityAtTheTemperature() {
     QWidget* window = openSolution();
     auto* choice = child<QComboBox>(window, "equation");
+    auto* scale = child<QComboBox>(window, "scale");
+    scale->setCurrentIndex(scale->findText(QStringLiteral("mol/kg of water")));
     choice->setCurrentIndex(choice->findText(QStringLiteral("Pitzer (mol/kg)")));
     typeComposition(window, QStringLiteral("3 NaCl 1 CaCl2"));
     auto* temperature = child<QLineEdit>(window, "temperature");
@@ -328,15 +367,16 @@ void SolutionWindowTest::pitzerShowsPhiAndWaterActivityAtTheTemperature() {
              QStringLiteral(
                  "# Pitzer equations (pitzer); 25 degrees Celsius, A-phi 0.39145; parameters of "
                  "pitzer.dat of PHREEQC (U.S. Geological Survey), Harvie-Moller-Weare form; "
-                 "concentrations in mol/kg of water\n"
+                 "concentrations in mol/kg of water, as typed\n"
                  "# composition: 3 NaCl 1 CaCl2\n"
                  "ionic strength\t6.00000000\n"
+                 "density\t1.17684\n"
                  "osmotic coefficient\t1.3150\n"
                  "water activity\t0.8080\n"
                  "ion\tz\tmol/kg\tsize\tb\tgamma\tlog10 gamma\n"
-                 "Na+\t1\t3\t\t\t0.7749\t-0.1108\n"
-                 "Cl-\t-1\t5\t\t\t1.209\t0.0824\n"
-                 "Ca+2\t2\t1\t\t\t0.5187\t-0.2851\n"
+                 "Na+\t1\t3.00000000\t\t\t0.7749\t-0.1108\n"
+                 "Cl-\t-1\t5.00000000\t\t\t1.209\t0.0824\n"
+                 "Ca+2\t2\t1.00000000\t\t\t0.5187\t-0.2851\n"
                  "salt\tmean gamma\n"
                  "NaCl\t0.9679\n"
                  "CaCl2\t0.9119\n"));
@@ -349,9 +389,21 @@ void SolutionWindowTest::pitzerShowsPhiAndWaterActivityAtTheTemperature() {
     QCOMPARE(cell(ions, 0, 5), QStringLiteral("0.7857"));
     QVERIFY(child<QLabel>(window, "notes")->text().contains(QStringLiteral("60")));
 
-    // The molal ionic strength goes to the main window as its number.
+    // The main window reads mol/L: the molal ionic strength goes to it times the kg
+    // of water a litre holds, rho / (1 + sum m M), with 3 NaCl and 1 CaCl2 to each kg
+    // of water (the molar masses of Laliberte's table, 58.45 and 110.99 g/mol), at the
+    // density of 60 degrees.
+    const double density = child<QLineEdit>(window, "density")->text().toDouble();
+    QVERIFY(density > 1.1 && density < 1.17684);
     QTest::mouseClick(child<QPushButton>(window, "useButton"), Qt::LeftButton);
-    QCOMPARE(form().Ionic_Strength->text(), QStringLiteral("6.00000000"));
+    const double molar = 6 * density / (1 + (3 * 58.45 + 110.99) / 1000);
+    QVERIFY2(std::abs(form().Ionic_Strength->text().toDouble() / molar - 1) < 1e-5,
+             qPrintable(form().Ionic_Strength->text()));
+
+    // A temperature writes a digit of its value.
+    temperature->selectAll();
+    QTest::keyClicks(temperature, QStringLiteral("."));
+    QCOMPARE(child<QLabel>(window, "notes")->text(), QStringLiteral("'.' is not a valid number."));
 
     temperature->selectAll();
     QTest::keyClicks(temperature, QStringLiteral("150"));
@@ -385,12 +437,15 @@ void SolutionWindowTest::copyGivesTheTabSeparatedResult() {
     QTest::mouseClick(child<QPushButton>(window, "copyButton"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("# extended Debye-Huckel equation (edh); A 0.5092, B 0.3286; Ion sizes "
-                            "of Kielland (1937), J. Am. Chem. Soc. 59, 1675\n"
+                            "of Kielland (1937), J. Am. Chem. Soc. 59, 1675; concentrations in "
+                            "mol/L, as typed\n"
                             "# composition: 0.02 Na+ 0.02 Cl-\n"
+                            "# no density: the term '0.02 Na+': an ion alone has no density; give "
+                            "it with its counter-ion as a salt, such as 0.1 NaCl\n"
                             "ionic strength\t0.02000000\n"
                             "ion\tz\tmol/L\tsize\tb\tgamma\tlog10 gamma\n"
-                            "Na+\t1\t0.02\t4.0\t\t0.8695\t-0.0607\n"
-                            "Cl-\t-1\t0.02\t3.0\t\t0.8646\t-0.0632\n"));
+                            "Na+\t1\t0.02000000\t4.0\t\t0.8695\t-0.0607\n"
+                            "Cl-\t-1\t0.02000000\t3.0\t\t0.8646\t-0.0632\n"));
 }
 
 void SolutionWindowTest::oneWindowEscapeCloses() {
@@ -406,6 +461,9 @@ QWidget* SolutionWindowTest::openPitzerSolution(const QString& composition) {
     QWidget* window = openSolution();
     auto* choice = child<QComboBox>(window, "equation");
     choice->setCurrentIndex(choice->findText(QStringLiteral("Pitzer (mol/kg)")));
+    // The compositions given are molalities, as the equations read them.
+    auto* scale = child<QComboBox>(window, "scale");
+    scale->setCurrentIndex(scale->findText(QStringLiteral("mol/kg of water")));
     typeComposition(window, composition);
     return window;
 }
@@ -632,3 +690,131 @@ void SolutionWindowTest::mineralWindowsFollowTheComposition() {
 
 QTEST_MAIN(SolutionWindowTest)
 #include "tst_solutionwindow.moc"
+
+// Typed once, the digits keep their scale when the equation changes: 1 mol/kg NaCl
+// is 1 mol/kg for Pitzer's equations and its molarity for the others, through the
+// density Laliberte's model gives it, 1.03612 kg/L at 25 degrees. Use puts the
+// ionic strength in mol/L into the main window: c = m rho / (1 + m M), M = 58.45 g/mol as
+// Laliberte's table has it.
+void SolutionWindowTest::scaleIsTheCompositionsWhateverTheEquation() {
+    QWidget* window = openSolution();
+    auto* scale = child<QComboBox>(window, "scale");
+    QCOMPARE(scale->currentText(), QStringLiteral("mol/L of solution"));
+    scale->setCurrentIndex(scale->findText(QStringLiteral("mol/kg of water")));
+    auto* choice = child<QComboBox>(window, "equation");
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Pitzer (mol/kg)")));
+    typeComposition(window, QStringLiteral("1 NaCl"));
+    QCOMPARE(child<QLineEdit>(window, "density")->text(), QStringLiteral("1.03612"));
+    QCOMPARE(child<QLineEdit>(window, "ionicStrength")->text(), QStringLiteral("1.00000000"));
+    const double molarity = 1.03612 / (1 + 58.45e-3);
+    QTest::mouseClick(child<QPushButton>(window, "useButton"), Qt::LeftButton);
+    QVERIFY(std::abs(form().Ionic_Strength->text().toDouble() - molarity) < 2e-5);
+    QVERIFY(!child<QLabel>(window, "useNote")->text().isEmpty());
+
+    choice->setCurrentIndex(choice->findText(QStringLiteral("Davies equation")));
+    QCOMPARE(child<QLineEdit>(window, "density")->text(), QStringLiteral("1.03612"));
+    auto* ions = child<QTableWidget>(window, "ions");
+    QVERIFY(std::abs(cell(ions, 0, 2).toDouble() - molarity) < 2e-5);
+    QVERIFY(std::abs(child<QLineEdit>(window, "ionicStrength")->text().toDouble() - molarity) <
+            2e-5);
+    const QString notes = child<QLabel>(window, "notes")->text();
+    QVERIFY2(notes.contains(QStringLiteral("25")), qPrintable(notes));
+}
+
+namespace {
+
+// Hamer and Wu's rows, read from the data file as a chemist would read the table.
+std::vector<QPointF> hamerWuRows(double upTo) {
+    QFile file(QStringLiteral(IONETTA_SOURCE_DIR "/data/nacl-hamer-wu-1972.tsv"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read nacl-hamer-wu-1972.tsv");
+    }
+    std::vector<QPointF> rows;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> cells = line.split('\t');
+        bool numeric = false;
+        const double molality = cells.value(0).toDouble(&numeric);
+        if (numeric && cells.size() == 2 && molality <= upTo) {
+            rows.emplace_back(molality, cells[1].toDouble());
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+// 1 mol/kg NaCl to 6 times: every equation's curve from 0 to 6 mol/kg, the measured
+// points Hamer and Wu's, the Debye-Hueckel family's shaded beyond their usual ranges,
+// and phi and a_w by Pitzer's equations on the second tab.
+void SolutionWindowTest::plotDrawsEveryEquationOverTheMeasurements() {
+    QWidget* window = openSolution();
+    auto* scale = child<QComboBox>(window, "scale");
+    scale->setCurrentIndex(scale->findText(QStringLiteral("mol/kg of water")));
+    typeComposition(window, QStringLiteral("1 NaCl"));
+    chooseFromContextMenu(window, QPoint(2, 2), QStringLiteral("&Plot against concentration…"));
+    auto* curves = window->findChild<QWidget*>(QStringLiteral("CurveWindow"));
+    QVERIFY(curves != nullptr && curves->isVisible());
+    auto* top = child<QLineEdit>(curves, "top");
+    QCOMPARE(top->text(), QStringLiteral("2"));
+    top->selectAll();
+    QTest::keyClicks(top, QStringLiteral("6"));
+    QTest::keyClick(top, Qt::Key_Return);
+
+    QChart* chart = child<QChartView>(curves, "gammaChart")->chart();
+    QList<QLineSeries*> lines;
+    QList<QScatterSeries*> measured;
+    int shadings = 0;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* points = qobject_cast<QScatterSeries*>(series)) {
+            measured.append(points);
+        } else if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            lines.append(line);
+        } else {
+            ++shadings;
+        }
+    }
+    QCOMPARE(lines.size(), 5);
+    // The limiting law, the extended equation, Davies and Truesdell-Jones.
+    QCOMPARE(shadings, 4);
+    for (QLineSeries* line : lines) {
+        QCOMPARE(line->count(), 101);
+        QCOMPARE(line->at(0), QPointF(0, 1));
+    }
+    const QLineSeries* pitzer = lines.last();
+    QVERIFY2(pitzer->name().contains(QStringLiteral("Pitzer")), qPrintable(pitzer->name()));
+    QCOMPARE(pitzer->at(100).x(), 6.0);
+    // The Debye-Hueckel family's molar curves are drawn against molality too.
+    QVERIFY(std::abs(lines.first()->at(100).x() - 6.0) < 1e-4);
+    QVERIFY(lines.first()->name().contains(QStringLiteral("y± as γ±")));
+
+    // Hamer and Wu's, and the handbook's at 25 degrees.
+    QCOMPARE(measured.size(), 2);
+    const auto hamerWu = std::find_if(measured.begin(), measured.end(), [](QScatterSeries* points) {
+        return points->name().startsWith(QStringLiteral("Hamer and Wu 1972"));
+    });
+    QVERIFY(hamerWu != measured.end());
+    const std::vector<QPointF> rows = hamerWuRows(6.0);
+    QVERIFY(rows.size() > 20);
+    QCOMPARE((*hamerWu)->points(), QList<QPointF>(rows.begin(), rows.end()));
+    // Pitzer's curve meets the measurements at the top, within their fitting.
+    QCOMPARE(rows.back().x(), 6.0);
+    QVERIFY(std::abs(pitzer->at(100).y() - rows.back().y()) < 0.01);
+
+    auto* tabs = child<QTabWidget>(curves, "curveTabs");
+    QVERIFY(tabs->isTabEnabled(1));
+    QChart* osmotic = child<QChartView>(curves, "osmoticChart")->chart();
+    QCOMPARE(osmotic->series().size(), 2);
+    // At 6 mol/kg, phi 1.271 and a_w 0.7598 measured (Robinson and Stokes, Electrolyte
+    // Solutions, 2nd ed. 1959, Appendix 8.3 and 8.10), which the parameters were fitted to.
+    const auto* phi = qobject_cast<QLineSeries*>(osmotic->series()[0]);
+    const auto* waterActivity = qobject_cast<QLineSeries*>(osmotic->series()[1]);
+    QCOMPARE(phi->count(), 101);
+    QCOMPARE(phi->at(100).x(), 6.0);
+    QVERIFY(std::abs(phi->at(100).y() - 1.271) < 0.01);
+    QVERIFY(std::abs(waterActivity->at(100).y() - 0.7598) < 0.005);
+
+    auto* equation = child<QComboBox>(curves, "curveEquation");
+    equation->setCurrentIndex(equation->findText(QStringLiteral("Davies equation")));
+    QCOMPARE(chart->series().size(), 4);  // the curve, its shading and both measurements
+    QVERIFY(!tabs->isTabEnabled(1));
+}

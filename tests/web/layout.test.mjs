@@ -159,6 +159,13 @@ async function lookAtWindows(page, looker) {
   await looker.look("evaporation of seawater", "#EvaporationWindow");
   await page.press("Escape");
   await page.waitFor(() => !document.querySelector("#EvaporationWindow").open);
+  await page.click("#notes", { button: "right" });
+  await page.waitForSelector("#plotAction");
+  await page.click("#plotAction");
+  await page.waitForSelector("#CurveWindow[open] #gammaChart canvas");
+  await page.waitFor(() => document.querySelector("#CurveLegend").childElementCount > 0);
+  await looker.look("plot against concentration, seawater by every equation", "#CurveWindow");
+  await page.click("#CurveWindow .close");
   await page.click("#SolutionWindow .close");
 
   await page.click("#StringGrid1 .grid-cell.current", { button: "right" });

@@ -84,6 +84,15 @@ function parseCase(text) {
 
 // ionetta-cli's answer: its output, or its error message without the program's
 // name and the option it names, as the window's error box shows it.
+// The window's text for an error of ionetta-cli: its own, except that the command line
+// counts a sweep of more points than any whole number holds, where the window keeps
+// its fixed text for the invalid operation.
+function windowError(cliError) {
+  return cliError !== null && /^A sweep of (more than |less than )?-?[0-9.]+E/.test(cliError)
+    ? "Invalid floating-point operation."
+    : cliError;
+}
+
 function cliAnswer(words, command, extra = []) {
   const run = spawnSync(cli, [...words, ...extra, command], { encoding: "latin1" });
   if (run.status === 0) {
@@ -255,7 +264,7 @@ for (const engine of engines) {
         await click(page, command === "calculate" ? "Calculate" : "Button1");
         const expected = cliAnswer(words, command);
         const error = await page.errorBoxText();
-        assert.equal(error, expected.error, text);
+        assert.equal(error, windowError(expected.error), text);
         if (error !== null) {
           await closeErrorBox(page);
           continue;
@@ -561,6 +570,8 @@ for (const engine of engines) {
       await page.typeInto("composition", composition);
       await page.waitFor(() => document.querySelector("#ionicStrength").value !== "");
       await page.press("Tab");
+      assert.equal(await page.activeId(), "scale");
+      await page.press("Tab");
       assert.equal(await page.activeId(), "equation");
       await page.type("T");
       await page.waitFor(() => document.querySelector("#notes").textContent.includes("Rb+ (rubidium)"));
@@ -613,9 +624,9 @@ for (const engine of engines) {
       await page.type("101");
       await page.press("Enter");
       await page.waitForSelector("#ErrorBox[open]");
-      // ionetta-cli's message without the hint at its options, as the error box ends it.
-      const cliMessage = cliAnswer(["--temperature", "101"], "constants").error.split("\n")[0];
-      assert.equal(await page.errorBoxText(), `${cliMessage}.`);
+      // ionetta-cli's message, as the error box ends it.
+      const cliMessage = cliAnswer(["--temperature", "101"], "constants").error;
+      assert.equal(await page.errorBoxText(), cliMessage);
       await closeErrorBox(page);
     });
 
@@ -672,8 +683,10 @@ for (const engine of engines) {
       clearClipboard();
       await page.click("#copyButton");
       const [a, b] = [await page.fieldText("ParamA"), await page.fieldText("ParamB")];
-      // The composition as typed, which the text's header quotes.
-      const expected = execFileSync(cli, ["--A", a, "--B", b, "solution", "0.01 CaCl2 + 0.005 Na2SO4"], { encoding: "utf8" });
+      // Typed in mol/L of solution, the window's default scale, with the density at 25 °C;
+      // the composition as typed, which the text's header quotes.
+      const typed = ["--concentration", "molar", "solution", "0.01 CaCl2 + 0.005 Na2SO4"];
+      const expected = execFileSync(cli, ["--A", a, "--B", b, ...typed], { encoding: "utf8" });
       assert.equal(await copiedText(page), expected);
       await page.click("#useButton");
       assert.equal(await page.fieldText("Ionic_Strength"), "0.04500000");
@@ -695,6 +708,11 @@ for (const engine of engines) {
       assert.equal(await page.evaluate(() => document.querySelector("#temperature").disabled), true);
       // The equation chosen from the keyboard, as a person picks from a list.
       await page.typeInto("composition", "3 NaCl 1 CaCl2");
+      // The concentrations as typed are molalities: the scale beside the composition, by keys.
+      await page.click('label[for="scale"]');
+      await page.waitFor(() => document.activeElement?.id === "scale");
+      await page.press("End");
+      await page.waitFor(() => document.querySelector("#scale").value === "molal");
       await page.press("Tab");
       assert.equal(await page.activeId(), "equation");
       await page.type("P");
@@ -711,13 +729,14 @@ for (const engine of engines) {
       const shown = async () =>
         page.evaluate(() => ({
           ionicStrength: document.querySelector("#ionicStrength").value,
+          density: document.querySelector("#density").value,
           phi: document.querySelector("#osmoticCoefficient").value,
           waterActivity: document.querySelector("#waterActivity").value,
           ions: [...document.querySelectorAll("#ions tbody tr")].map((row) => [...row.cells].map((cell) => cell.textContent).join("\t")),
           notes: document.querySelector("#notes").textContent,
         }));
       const cliSolution = (temperature) => {
-        const lines = execFileSync(cli, ["--model", "pitzer", "--temperature", temperature, "solution", "3", "NaCl", "1", "CaCl2"], {
+        const lines = execFileSync(cli, ["--model", "pitzer", "--concentration", "molal", "--temperature", temperature, "solution", "3", "NaCl", "1", "CaCl2"], {
           encoding: "utf8",
         }).split("\n");
         const value = (name) => lines.find((line) => line.startsWith(`${name}\t`)).split("\t")[1];
@@ -725,6 +744,7 @@ for (const engine of engines) {
         assert.equal(lines[header], "ion\tz\tmol/kg\tsize\tb\tgamma\tlog10 gamma");
         return {
           ionicStrength: value("ionic strength"),
+          density: value("density"),
           phi: value("osmotic coefficient"),
           waterActivity: value("water activity"),
           ions: lines.slice(header + 1, lines.indexOf("salt\tmean gamma")),
@@ -742,7 +762,7 @@ for (const engine of engines) {
       await page.click("#copyButton");
       assert.equal(
         await copiedText(page),
-        execFileSync(cli, ["--model", "pitzer", "solution", "3", "NaCl", "1", "CaCl2"], { encoding: "utf8" }),
+        execFileSync(cli, ["--model", "pitzer", "--concentration", "molal", "solution", "3", "NaCl", "1", "CaCl2"], { encoding: "utf8" }),
       );
 
       await page.typeInto("temperature", "60");
@@ -754,10 +774,18 @@ for (const engine of engines) {
       await page.typeInto("temperature", "150");
       await page.waitFor(() => document.querySelector("#notes").classList.contains("error"));
       const refused = spawnSync(cli, ["--model", "pitzer", "--temperature", "150", "solution", "3", "NaCl"], { encoding: "utf8" });
-      assert.notEqual(refused.status, 0);
-      const message = refused.stderr.trim().split("\n")[0].replace(/^ionetta-cli: (--[a-z-]+: )?/, "");
-      // As the window reports any error: the message with its full stop.
-      assert.equal(await page.text("#notes"), `${message}.`);
+      assert.equal(refused.status, 1);
+      // ionetta-cli's one line, which ends with the full stop as the window's does.
+      const message = refused.stderr.trim().replace(/^ionetta-cli: (--[a-z-]+: )?/, "");
+      assert.equal(await page.text("#notes"), message);
+      // A temperature that writes no digit is no number, as ionetta-cli says.
+      await page.typeInto("temperature", ".");
+      await page.waitFor(() => document.querySelector("#notes").textContent.startsWith("'.'"));
+      const noNumber = spawnSync(cli, ["--model", "pitzer", "--temperature", ".", "solution", "3", "NaCl"], { encoding: "utf8" });
+      assert.equal(noNumber.status, 1);
+      assert.equal(await page.text("#notes"), noNumber.stderr.trim().replace(/^ionetta-cli: --temperature: /, ""));
+      await page.typeInto("temperature", "150");
+      await page.waitFor(() => document.querySelector("#notes").textContent.startsWith("'150'"));
       assert.equal(await page.evaluate(() => document.querySelector("#useButton").disabled), true);
       await page.screenshot(join(screenshots, `${engine}-solution-pitzer.png`));
       assert.deepEqual(await accessibilityViolations(page), []);
@@ -774,6 +802,64 @@ for (const engine of engines) {
       assert.equal(await page.evaluate(() => document.querySelector("#temperature").disabled), true);
       assert.equal(await page.evaluate(() => document.querySelector("#useNote").hidden), true);
       await page.typeInto("temperature", "25");
+      await page.click("#SolutionWindow .close");
+    });
+
+    test("Plot against concentration draws NaCl by every equation to 6 mol/kg over Hamer and Wu's measurements, and Use gives the molar ionic strength", async () => {
+      await page.reload();
+      await page.click("#Ionic_Strength", { button: "right" });
+      await page.waitForSelector("#fromSolution");
+      await page.click("#fromSolution");
+      await page.waitForSelector("#SolutionWindow[open]");
+      assert.equal(await page.evaluate(() => document.querySelector("#scale").selectedOptions[0].text), "mol/L of solution");
+      await page.typeInto("composition", "1 NaCl");
+      await page.click('label[for="scale"]');
+      await page.waitFor(() => document.activeElement?.id === "scale");
+      await page.press("End");
+      await page.waitFor(() => document.querySelector("#density").value !== "" && document.querySelector("#scale").value === "molal");
+      // 1 mol/kg NaCl at 25 °C: 1.0362 kg/L measured, 1.03612 by Laliberté's model.
+      assert.equal(await page.fieldText("density"), "1.03612");
+      // The main window reads mol/L: m ρ / (1 + m M), M = 58.45 g/mol as the density table has it.
+      await page.click("#useButton");
+      const molar = 1.03612 / (1 + 58.45e-3);
+      assert.ok(Math.abs(Number(await page.fieldText("Ionic_Strength")) - molar) < 2e-5, await page.fieldText("Ionic_Strength"));
+
+      await page.click("#notes", { button: "right" });
+      await page.waitForSelector("#plotAction");
+      await page.click("#plotAction");
+      await page.waitForSelector("#CurveWindow[open] #gammaChart canvas");
+      assert.equal(await page.fieldText("top"), "2");
+      await page.typeInto("top", "6");
+      await page.press("Tab");
+      await page.waitFor(() => JSON.parse(document.querySelector("#gammaChart").dataset.series ?? "[]").some(({ xs }) => Math.max(...xs) > 5.99));
+      const series = await page.evaluate(() => JSON.parse(document.querySelector("#gammaChart").dataset.series));
+      const curves = series.filter(({ label }) => !label.includes("measured"));
+      assert.equal(curves.length, 5, JSON.stringify(series.map(({ label }) => label)));
+      for (const { xs, ys } of curves) {
+        assert.equal(xs.length, 101);
+        assert.deepEqual([xs[0], ys[0]], [0, 1]);
+        assert.ok(Math.abs(xs[100] - 6) < 1e-4, String(xs[100]));
+      }
+      assert.ok(curves.filter(({ label }) => label.includes("y± as γ±")).length === 4);
+      // Hamer and Wu's rows as their file gives them, up to 6 mol/kg.
+      const rows = readFileSync("data/nacl-hamer-wu-1972.tsv", "utf8")
+        .split("\n")
+        .map((line) => line.split("\t"))
+        .filter((cells) => cells.length === 2 && /^[0-9.]+$/.test(cells[0]) && Number(cells[0]) <= 6);
+      const hamerWu = series.find(({ label }) => label.startsWith("Hamer and Wu 1972"));
+      assert.ok(hamerWu, JSON.stringify(series.map(({ label }) => label)));
+      assert.deepEqual(hamerWu.xs, rows.map(([m]) => Number(m)));
+      assert.deepEqual(hamerWu.ys, rows.map(([, gamma]) => Number(gamma)));
+      const legend = await page.text("#CurveLegend");
+      assert.ok(legend.includes("Hamer and Wu 1972, measured at 25 °C"), legend);
+      assert.match(await page.text("#curveNotes"), /Shaded beyond the usual range/);
+      await page.screenshot(join(screenshots, `${engine}-curve-nacl.png`));
+
+      await page.click("#osmoticTab");
+      await page.waitForSelector("#osmoticChart canvas");
+      assert.equal(await page.evaluate(() => JSON.parse(document.querySelector("#osmoticChart").dataset.series).length), 2);
+      await page.click("#gammaTab");
+      await page.click("#CurveWindow .close");
       await page.click("#SolutionWindow .close");
     });
 

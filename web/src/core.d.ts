@@ -65,6 +65,8 @@ interface CoreSolutionTexts {
   solubilityItem: string; // the minerals table's menu items and buttons
   evaporationItem: string;
   evaporationCaption: string;
+  scaleLabel: string; // beside the scale the composition is typed on
+  densityLabel: string;
 }
 
 // An equation the Solution window offers, with every text that names its unit.
@@ -146,6 +148,7 @@ interface CorePlotData {
 interface CoreSolutionCells {
   heading: string;
   ionicStrength: string;
+  density: string; // kg/L, five decimals; empty where none was formed
   osmoticCoefficient: string; // empty but for Pitzer's equations
   waterActivity: string;
   ions: CoreVector<CoreVector<string>>; // rows of cells in the order of the ion columns
@@ -174,6 +177,44 @@ interface CoreSolutionResult {
   error: string;
   errorStart: number; // in bytes of UTF-8; -1 for none
   errorLength: number;
+  useIonicStrength: string; // what Use this ionic strength puts into the main window (mol/L)
+  useNote: string;
+}
+
+// A scale the Solution window offers beside the composition.
+interface CoreScaleTexts {
+  name: string; // "molar", "molal", as solutionOnScale takes it
+  choice: string; // "mol/L of solution"
+  help: string; // the composition's help on this scale
+}
+
+// Measured mean activity coefficients to draw as points beside a curve.
+interface CoreMeasuredTexts {
+  salt: string;
+  source: string; // for the legend
+  citation: string;
+  molalities: CoreVector<number>;
+  meanGammas: CoreVector<number>;
+}
+
+// A composition along its concentration axis, one entry per factor; NaN where a
+// row has no such number.
+interface CoreCurveData {
+  error: string;
+  salts: CoreVector<string>;
+  unit: string; // of the ionic strength and the salts' concentrations
+  usualRangeEnd: number;
+  factors: CoreVector<number>;
+  ionicStrengths: CoreVector<number>;
+  osmoticCoefficients: CoreVector<number>;
+  waterActivities: CoreVector<number>;
+  densities: CoreVector<number>;
+  concentrations: CoreVector<CoreVector<number>>; // per salt, on the equation's scale
+  meanGammas: CoreVector<CoreVector<number>>;
+  molalities: CoreVector<CoreVector<number>>; // per salt, what the measurements are drawn against
+  molalMeanGammas: CoreVector<CoreVector<number>>;
+  measured: CoreVector<CoreMeasuredTexts>;
+  text: string; // as ionetta-cli curve prints it
 }
 
 // The formulas that complete the word ending the text before the cursor, and where
@@ -223,6 +264,29 @@ interface CoreModule {
     temperature: string,
     separator: string,
   ): CoreSolutionResult;
+  solutionOnScale(
+    composition: string,
+    equation: string,
+    scale: string,
+    a: string,
+    b: string,
+    temperature: string,
+    temperatureGiven: boolean,
+    separator: string,
+  ): CoreSolutionResult;
+  concentrationScales(): CoreVector<CoreScaleTexts>;
+  solutionCurve(
+    composition: string,
+    equation: string,
+    scale: string,
+    a: string,
+    b: string,
+    temperature: string,
+    temperatureGiven: boolean,
+    top: string,
+    steps: number,
+    separator: string,
+  ): CoreCurveData;
   equations(): CoreVector<CoreEquationTexts>;
   formulasFor(beforeCursor: string, equation: string, separator: string): CoreFormulaCompletion;
   solubilityInSolution(composition: string, temperature: string, mineral: string, separator: string): CoreMineralText;

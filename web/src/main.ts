@@ -15,6 +15,7 @@ import { ResultsGrid } from "./grid";
 import { PopupMenu, type MenuItem } from "./menu";
 import { PlotWindow } from "./plot";
 import { SolutionWindow } from "./solution";
+import { CurveWindow } from "./curve";
 import {
   answerKind,
   type AnsweredRequest,
@@ -28,6 +29,8 @@ import {
   type ReplyOf,
   type Request,
   type SolutionTexts,
+  type ScaleTexts,
+  type SolutionInput,
   type Texts,
   type ToWorker,
 } from "./protocol";
@@ -72,6 +75,8 @@ class Page {
   private grid: ResultsGrid;
   private plotWindow: PlotWindow | null = null;
   private solutionWindow: SolutionWindow | null = null;
+  private curveWindow: CurveWindow | null = null;
+  private scales: ScaleTexts[] = [];
   private equations: EquationTexts[] = [];
   private solutionTexts: SolutionTexts = {
     example: "",
@@ -88,6 +93,8 @@ class Page {
     solubilityItem: "",
     evaporationItem: "",
     evaporationCaption: "",
+    scaleLabel: "",
+    densityLabel: "",
   };
   private about: TextWindow | null = null;
   private references: TextWindow | null = null;
@@ -221,6 +228,7 @@ class Page {
     this.referenceText = reply.references;
     this.dataSourcesTexts = reply.dataSources;
     this.solutionTexts = reply.solutionTexts;
+    this.scales = reply.scales;
     this.showTexts(reply.texts);
     this.grid.setTableBeingWritten(false);
     this.grid.showTable(reply.table, true);
@@ -411,10 +419,10 @@ class Page {
       formulasFor: (word, equation, answer) =>
         this.request({ kind: "formulas", word, equation }, (reply) => answer(reply.formulas)),
       texts: this.solutionTexts,
-      compute: (composition, equation, temperature, answer) =>
-        this.request({ kind: "solution", composition, equation, temperature, texts: this.texts() }, (reply) =>
-          answer(reply.result),
-        ),
+      scales: this.scales,
+      compute: (input, equation, answer) =>
+        this.request({ kind: "solution", input, equation, texts: this.texts() }, (reply) => answer(reply.result)),
+      plot: (input) => this.showCurve(input),
       mineralText: (which, composition, temperature, mineral, answer) =>
         this.request({ kind: "mineralText", which, composition, temperature, mineral }, (reply) => answer(reply.result)),
       copy: (text) => this.copySolution(text),
@@ -422,6 +430,23 @@ class Page {
       useIonicStrength: (text) => setAsTyped(byId("Ionic_Strength", HTMLInputElement), text),
     });
     this.solutionWindow.showInFront();
+  }
+
+  private showCurve(input: SolutionInput): void {
+    if (!this.pageTexts) {
+      return;
+    }
+    this.curveWindow ??= new CurveWindow({
+      equations: this.equations,
+      texts: this.pageTexts,
+      separator: this.separator,
+      compute: (curveInput, equations, top, answer) =>
+        this.request({ kind: "curve", input: curveInput, equations, top, texts: this.texts() }, (reply) =>
+          answer(reply.result),
+        ),
+      report: (message) => void showErrorBox(message),
+    });
+    this.curveWindow.showFor(input);
   }
 
   private copySolution(text: string): void {

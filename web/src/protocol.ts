@@ -15,6 +15,7 @@ export type IonItem = CoreIonEntry;
 export interface SolutionResult {
   heading: string;
   ionicStrength: string;
+  density: string; // kg/L; empty where none was formed
   osmoticCoefficient: string; // φ and a_w: Pitzer's equations only
   waterActivity: string;
   ions: string[][]; // under the equation's ionColumns
@@ -32,6 +33,39 @@ export interface SolutionResult {
   // The term the error names, in UTF-16 units of the composition; -1 for none.
   errorStart: number;
   errorLength: number;
+  // What Use this ionic strength puts into the main window (mol/L), and its note.
+  useIonicStrength: string;
+  useNote: string;
+}
+
+// The composition and its reading, as the Solution window has them.
+export interface SolutionInput {
+  composition: string;
+  scale: string; // "molar", "molal"
+  temperature: string;
+  temperatureGiven: boolean;
+}
+
+// One equation's curve against concentration (calc/chem/solutioncurve), per salt
+// its molality and molal γ± (NaN where a row has no density); φ and a_w for Pitzer's.
+export interface CurveOfEquation {
+  equation: string;
+  title: string;
+  molar: boolean; // y± converted to γ±
+  usualRangeEnd: number; // of I, in the equation's unit
+  unit: string;
+  salts: string[];
+  ionicStrengths: number[];
+  molalities: number[][];
+  molalMeanGammas: number[][];
+  osmoticCoefficients: number[];
+  waterActivities: number[];
+}
+
+export interface CurveReply {
+  error: string;
+  curves: CurveOfEquation[];
+  measured: { source: string; citation: string; molalities: number[]; meanGammas: number[] }[];
 }
 
 // The formulas that complete the word ending the text before the cursor, and where
@@ -46,6 +80,7 @@ export type SolutionTexts = Listed<CoreSolutionTexts>;
 export type MineralText = CoreMineralText;
 export type MineralWindowKind = "solubility" | "evaporation";
 export type EquationTexts = Listed<CoreEquationTexts>;
+export type ScaleTexts = CoreScaleTexts;
 export type PageTexts = CorePageTexts;
 // The window of the data files' sources and their notices.
 export type DataSourcesTexts = CoreDataSourcesTexts;
@@ -84,7 +119,9 @@ export type Request =
   | { kind: "water"; celsius: number; temperature?: undefined }
   | { kind: "water"; temperature: string; celsius?: undefined }
   | { kind: "plotAvailable" }
-  | { kind: "solution"; composition: string; equation: string; temperature: string; texts: Texts }
+  | { kind: "solution"; input: SolutionInput; equation: string; texts: Texts }
+  // Every equation named, from 0 to `top` times the concentrations.
+  | { kind: "curve"; input: SolutionInput; equations: string[]; top: string; texts: Texts }
   // word: the composition up to the cursor, whose last word the core finds.
   | { kind: "formulas"; word: string; equation: string }
   | {
@@ -106,6 +143,7 @@ export type Reply =
       ionNote: string; // the line under the Ion menu
       water: WaterItem[];
       equations: EquationTexts[];
+      scales: ScaleTexts[]; // the Solution window's, its default first
       about: string[]; // the About window's lines
       references: string[]; // the References window's lines
       dataSources: DataSourcesTexts;
@@ -129,6 +167,7 @@ export type Reply =
   | { kind: "water"; a: string; b: string; error: string }
   | { kind: "plotAvailable"; available: boolean }
   | { kind: "solution"; result: SolutionResult }
+  | { kind: "curve"; result: CurveReply }
   | { kind: "formulas"; formulas: FormulaCompletion }
   | { kind: "mineralText"; result: MineralText }
   // A request that failed outside the core's commands, with the error box's text.
@@ -146,6 +185,7 @@ const answers = {
   water: "water",
   plotAvailable: "plotAvailable",
   solution: "solution",
+  curve: "curve",
   formulas: "formulas",
   mineralText: "mineralText",
 } as const satisfies Record<Exclude<Request["kind"], "cancel">, Reply["kind"]>;

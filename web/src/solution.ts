@@ -3,11 +3,14 @@
 // every ion's γ and each salt's mean γ± by the chosen equation, computed by the core
 // (calc/chem/solution) as the user types, with the main window's A and B, or by Pitzer's
 // equations in mol/kg at the window's temperature, with φ and a_w. Every text that
-// names the unit follows the chosen equation, as the core forms it. "Use this ionic
-// strength" puts the ionic strength into Ionic_Strength as if typed. With Pitzer's
-// equations a table of minerals stands beside the ions and salts; it opens the
-// solubility of the chosen mineral in this solution and the evaporation table
-// (web/src/mineralwindow), which follow the composition. Save… downloads what Copy takes.
+// names the unit of the results follows the chosen equation, as the core forms it;
+// the composition is typed in mol/L of solution or mol/kg of water whatever the
+// equation, converted through the density, which is shown. "Use this ionic strength"
+// puts the ionic strength in mol/L into Ionic_Strength as if typed. The context menu
+// opens the plot against concentration (./curve). With Pitzer's equations a table of
+// minerals stands beside the ions and salts; it opens the solubility of the chosen
+// mineral in this solution and the evaporation table (./mineralwindow), which follow
+// the composition. Save… downloads what Copy takes.
 
 import { PopupMenu, type MenuItem } from "./menu";
 import { MineralTextWindow } from "./mineralwindow";
@@ -16,6 +19,8 @@ import type {
   FormulaCompletion,
   MineralText,
   MineralWindowKind,
+  ScaleTexts,
+  SolutionInput,
   SolutionResult,
   SolutionTexts,
 } from "./protocol";
@@ -26,7 +31,9 @@ export interface SolutionHost {
   // The core's formulas that complete the word that ends the text before the cursor.
   formulasFor(beforeCursor: string, equation: string, answer: (completion: FormulaCompletion) => void): void;
   texts: SolutionTexts;
-  compute(composition: string, equation: string, temperature: string, answer: (result: SolutionResult) => void): void;
+  scales: ScaleTexts[];
+  compute(input: SolutionInput, equation: string, answer: (result: SolutionResult) => void): void;
+  plot(input: SolutionInput): void;
   // A window the minerals table opens, for the composition at the temperature.
   mineralText(
     which: MineralWindowKind,
@@ -42,10 +49,12 @@ export interface SolutionHost {
 
 export class SolutionWindow extends FloatingWindow {
   private readonly composition: HTMLInputElement;
+  private readonly scale: HTMLSelectElement;
   private readonly equation: HTMLSelectElement;
   private readonly temperature: HTMLInputElement;
   private readonly ionicStrengthLabel: HTMLLabelElement;
   private readonly ionicStrength: HTMLInputElement;
+  private readonly density: HTMLInputElement;
   private readonly osmoticCoefficient: HTMLInputElement;
   private readonly waterActivity: HTMLInputElement;
   private readonly ions: HTMLTableSectionElement;
@@ -69,6 +78,7 @@ export class SolutionWindow extends FloatingWindow {
   private readonly useButton: HTMLButtonElement;
   private readonly completions: HTMLDataListElement;
   private text = "";
+  private useText = ""; // the ionic strength in mol/L that Use puts into the main window
   private faultyTerm: [number, number] | null = null; // of the composition error shown
   private asked = 0;
   private formulasAsked = 0;
@@ -90,6 +100,10 @@ export class SolutionWindow extends FloatingWindow {
     this.completions.id = "compositionFormulas";
     this.composition.setAttribute("list", this.completions.id);
     form.append(this.completions);
+    this.scale = this.addRow(form, host.texts.scaleLabel, document.createElement("select"), "scale");
+    for (const { name, choice } of host.scales) {
+      this.scale.add(new Option(choice, name));
+    }
     this.equation = this.addRow(form, "Equation:", document.createElement("select"), "equation");
     for (const { name, choice } of host.equations) {
       this.equation.add(new Option(choice, name));
@@ -101,6 +115,8 @@ export class SolutionWindow extends FloatingWindow {
     this.ionicStrength = this.addRow(form, "", document.createElement("input"), "ionicStrength");
     this.ionicStrength.readOnly = true;
     this.ionicStrengthLabel = labelOf(this.ionicStrength);
+    this.density = this.addRow(form, host.texts.densityLabel, document.createElement("input"), "density");
+    this.density.readOnly = true;
     this.osmoticCoefficient = this.addRow(form, host.texts.osmoticCoefficientLabel, document.createElement("input"), "osmoticCoefficient");
     this.osmoticCoefficient.readOnly = true;
     this.waterActivity = this.addRow(form, host.texts.waterActivityLabel, document.createElement("input"), "waterActivity");
@@ -158,7 +174,7 @@ export class SolutionWindow extends FloatingWindow {
     buttons.className = "solution-buttons";
     this.copyButton = button("copyButton", "Copy", () => host.copy(this.text));
     this.copyButton.title = "Copies the results as tab-separated text.";
-    this.useButton = button("useButton", "Use this ionic strength", () => host.useIonicStrength(this.ionicStrength.value));
+    this.useButton = button("useButton", "Use this ionic strength", () => host.useIonicStrength(this.useText));
     buttons.append(this.copyButton, this.useButton);
     this.client.prepend(form);
     this.client.append(this.notes, this.useNote, buttons);
@@ -173,6 +189,7 @@ export class SolutionWindow extends FloatingWindow {
         this.selectFaultyTerm();
       }
     });
+    this.scale.addEventListener("change", () => this.equationChanged());
     this.equation.addEventListener("change", () => this.equationChanged());
     this.temperature.addEventListener("input", () => {
       this.pitzerTemperature = this.temperature.value;
@@ -193,7 +210,7 @@ export class SolutionWindow extends FloatingWindow {
     texts.ionColumns.forEach((title, column) => {
       this.ionHeaders[column].textContent = title;
     });
-    this.composition.title = texts.help;
+    this.composition.title = this.host.scales.find(({ name }) => name === this.scale.value)?.help ?? texts.help;
     // The other equations take A and B from the main window, which may be of any
     // temperature: the box shows no number for them and says so.
     this.temperature.disabled = !texts.takesTemperature;
@@ -208,6 +225,18 @@ export class SolutionWindow extends FloatingWindow {
     this.useNote.hidden = texts.useNote === "";
     this.useButton.title = texts.useNote;
     this.compute();
+  }
+
+  // The Debye-Hückel family reads no temperature of its own: its density is formed at
+  // 25 °C, which the notes say.
+  private input(): SolutionInput {
+    const takesTemperature = this.host.equations.find(({ name }) => name === this.equation.value)?.takesTemperature;
+    return {
+      composition: this.composition.value,
+      scale: this.scale.value,
+      temperature: this.temperature.value,
+      temperatureGiven: takesTemperature === true,
+    };
   }
 
   // A and B may have changed in the main window.
@@ -237,6 +266,7 @@ export class SolutionWindow extends FloatingWindow {
     this.show({
       heading: "",
       ionicStrength: "",
+      density: "",
       osmoticCoefficient: "",
       waterActivity: "",
       ions: [],
@@ -251,8 +281,10 @@ export class SolutionWindow extends FloatingWindow {
       error: "",
       errorStart: -1,
       errorLength: 0,
+      useIonicStrength: "",
+      useNote: this.useNote.textContent ?? "",
     });
-    this.host.compute(this.composition.value, this.equation.value, this.temperature.value, (result) => {
+    this.host.compute(this.input(), this.equation.value, (result) => {
       if (asked === this.asked) {
         this.show(result, selectsFaultyTerm);
       }
@@ -261,6 +293,13 @@ export class SolutionWindow extends FloatingWindow {
 
   private show(result: SolutionResult, selectsFaultyTerm = false): void {
     this.ionicStrength.value = result.ionicStrength;
+    this.density.value = result.density;
+    this.useText = result.useIonicStrength;
+    if (result.ionicStrength !== "") {
+      this.useNote.textContent = result.useNote;
+      this.useNote.hidden = result.useNote === "";
+      this.useButton.title = result.useNote;
+    }
     this.osmoticCoefficient.value = result.osmoticCoefficient;
     this.waterActivity.value = result.waterActivity;
     fillRows(this.ions, result.ions);
@@ -349,7 +388,11 @@ export class SolutionWindow extends FloatingWindow {
         { label: this.host.texts.evaporationItem, id: "evaporationItem", disabled: noMinerals, action: () => this.openEvaporation() },
       );
     }
-    new PopupMenu(items, "SolutionMenu").openAt(event.clientX, event.clientY);
+    items.push(
+      { separator: true },
+      { label: "Plot against concentration…", id: "plotAction", accessKey: "p", action: () => this.host.plot(this.input()) },
+    );
+    new PopupMenu(items, "SolutionMenu", this.client).openAt(event.clientX, event.clientY);
   }
 
   private selectFaultyTerm(): void {

@@ -14,6 +14,8 @@ import type {
   Reply,
   Request,
   SolutionResult,
+  SolutionInput,
+  CurveReply,
   SolutionTexts,
   TableShape,
   Texts,
@@ -33,6 +35,8 @@ let serving = 0;
 
 // A slice lasts about this long, so that Cancel is answered well within 0.2 s.
 const sliceMilliseconds = 40;
+// The rows of a curve against concentration, as the desktop's window draws it.
+const curveSteps = 100;
 // Where File › Save writes the results file: a device of the core's file system
 // that hands the bytes on to a Blob in parts of this size, so that a file of
 // gigabytes is never one buffer here (the browser keeps Blobs beyond its memory
@@ -288,13 +292,24 @@ function utf16Offset(text: string, utf8Offset: number): number {
   return units;
 }
 
-function solution(composition: string, equation: string, temperature: string, texts: Texts): SolutionResult {
-  const found = core.solution(composition, equation, texts.ParamA, texts.ParamB, temperature, calculator.separator());
+function solution(input: SolutionInput, equation: string, texts: Texts): SolutionResult {
+  const { composition, scale, temperature, temperatureGiven } = input;
+  const found = core.solutionOnScale(
+    composition,
+    equation,
+    scale,
+    texts.ParamA,
+    texts.ParamB,
+    temperature,
+    temperatureGiven,
+    calculator.separator(),
+  );
   const result = found.solution;
   const errorStart = found.errorStart < 0 ? -1 : utf16Offset(composition, found.errorStart);
   return {
     heading: result.heading,
     ionicStrength: result.ionicStrength,
+    density: result.density,
     osmoticCoefficient: result.osmoticCoefficient,
     waterActivity: result.waterActivity,
     ions: vectorToArray(result.ions).map((row) => vectorToArray(row)),
@@ -309,7 +324,66 @@ function solution(composition: string, equation: string, temperature: string, te
     error: found.error,
     errorStart,
     errorLength: errorStart < 0 ? 0 : utf16Offset(composition, found.errorStart + found.errorLength) - errorStart,
+    useIonicStrength: found.useIonicStrength,
+    useNote: found.useNote,
   };
+}
+
+// Each equation's curve, one core call per equation, the rows formed here in the Worker.
+function curve(input: SolutionInput, equations: string[], top: string, texts: Texts): CurveReply {
+  const reply: CurveReply = { error: "", curves: [], measured: [] };
+  const known = equationList();
+  for (const equation of equations) {
+    const data = core.solutionCurve(
+      input.composition,
+      equation,
+      input.scale,
+      texts.ParamA,
+      texts.ParamB,
+      input.temperature,
+      input.temperatureGiven,
+      top,
+      curveSteps,
+      calculator.separator(),
+    );
+    // What the plot does not draw: the equation's own scale, the density and the text.
+    for (const unused of [data.factors, data.densities, data.concentrations, data.meanGammas]) {
+      unused.delete();
+    }
+    if (data.error !== "") {
+      for (const vector of [data.salts, data.ionicStrengths, data.molalities, data.molalMeanGammas]) {
+        vector.delete();
+      }
+      for (const vector of [data.osmoticCoefficients, data.waterActivities, data.measured]) {
+        vector.delete();
+      }
+      return { error: data.error, curves: [], measured: [] };
+    }
+    const named = known.find(({ name }) => name === equation);
+    reply.curves.push({
+      equation,
+      title: named?.choice ?? equation,
+      molar: data.unit !== "mol/kg",
+      usualRangeEnd: data.usualRangeEnd,
+      unit: data.unit,
+      salts: vectorToArray(data.salts),
+      ionicStrengths: vectorToArray(data.ionicStrengths),
+      molalities: vectorToArray(data.molalities).map((salt) => vectorToArray(salt)),
+      molalMeanGammas: vectorToArray(data.molalMeanGammas).map((salt) => vectorToArray(salt)),
+      osmoticCoefficients: vectorToArray(data.osmoticCoefficients),
+      waterActivities: vectorToArray(data.waterActivities),
+    });
+    const measured = vectorToArray(data.measured).map((series) => ({
+      source: series.source,
+      citation: series.citation,
+      molalities: vectorToArray(series.molalities),
+      meanGammas: vectorToArray(series.meanGammas),
+    }));
+    if (reply.measured.length === 0) {
+      reply.measured = measured;
+    }
+  }
+  return reply;
 }
 
 function formulasFor(beforeCursor: string, equation: string): FormulaCompletion {
@@ -342,6 +416,7 @@ async function handle(request: Request): Promise<void> {
         ionNote: core.ionMenuNote(separator),
         water: waterTable(separator),
         equations: equationList(),
+        scales: vectorToArray(core.concentrationScales()),
         about: vectorToArray(core.aboutLines()),
         references: vectorToArray(core.referenceLines()),
         dataSources: core.dataSources(),
@@ -390,7 +465,10 @@ async function handle(request: Request): Promise<void> {
       post({ kind: "plotAvailable", available: calculator.hasPlotPoint() });
       return;
     case "solution":
-      post({ kind: "solution", result: solution(request.composition, request.equation, request.temperature, request.texts) });
+      post({ kind: "solution", result: solution(request.input, request.equation, request.texts) });
+      return;
+    case "curve":
+      post({ kind: "curve", result: curve(request.input, request.equations, request.top, request.texts) });
       return;
     case "formulas":
       post({ kind: "formulas", formulas: formulasFor(request.word, request.equation) });
