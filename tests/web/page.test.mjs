@@ -423,6 +423,11 @@ for (const engine of engines) {
       assert.deepEqual(await temperatureBox(), { value: "", placeholder: "A and B from the main window", disabled: true });
       assert.equal(await page.evaluate(() => document.querySelector("#mineralsPane").hidden), true);
       await page.typeInto("composition", "5 NaCl 1 CaCl2");
+      // Molalities, as Pitzer's equations read them: the scale beside the composition, by keys.
+      await page.click('label[for="scale"]');
+      await page.waitFor(() => document.activeElement?.id === "scale");
+      await page.press("End");
+      await page.waitFor(() => document.querySelector("#scale").value === "molal");
       await page.press("Tab");
       await page.type("P");
       await page.waitFor(() => document.querySelectorAll("#minerals tbody tr").length > 0);
@@ -488,7 +493,7 @@ for (const engine of engines) {
       await page.waitForSelector("#solutionSaveItem");
       await page.click("#solutionSaveItem");
       const saved = await browser.downloaded("solution.tsv", page);
-      assert.equal(saved.toString("utf8"), cliText("--model", "pitzer", "solution", "1", "NaCl", "0.1", "Na2SO4"));
+      assert.equal(saved.toString("utf8"), cliText("--model", "pitzer", "--concentration", "molal", "solution", "1", "NaCl", "0.1", "Na2SO4"));
 
       // Pitzer's equations offer only the salts of their 16 ions: no nitrate.
       await page.typeInto("composition", "0.01 MgS");

@@ -81,12 +81,14 @@ export class SolutionWindow extends FloatingWindow {
   private useText = ""; // the ionic strength in mol/L that Use puts into the main window
   private faultyTerm: [number, number] | null = null; // of the composition error shown
   private asked = 0;
+  private computing = false;
+  private askAgain: { selectsFaultyTerm: boolean } | null = null;
   private formulasAsked = 0;
 
   constructor(private readonly host: SolutionHost) {
     // Seawater by Pitzer's equations shows whole: seven ions, six salts, the notes and
     // the buttons, the minerals beside them scrolling within their table.
-    super("SolutionWindow", "Solution", 1000, 620);
+    super("SolutionWindow", "Solution", 1000, 690);
     this.client.classList.add("solution");
     const form = document.createElement("div");
     form.className = "solution-form";
@@ -234,7 +236,8 @@ export class SolutionWindow extends FloatingWindow {
     return {
       composition: this.composition.value,
       scale: this.scale.value,
-      temperature: this.temperature.value,
+      // The box is empty with the other equations; the plot's Pitzer curves read it.
+      temperature: this.pitzerTemperature,
       temperatureGiven: takesTemperature === true,
     };
   }
@@ -284,8 +287,25 @@ export class SolutionWindow extends FloatingWindow {
       useIonicStrength: "",
       useNote: this.useNote.textContent ?? "",
     });
+    this.ask(asked, selectsFaultyTerm);
+  }
+
+  // One solution asked of the Worker at a time: a change while one is formed asks
+  // again when it comes, so that keys typed fast queue no superseded solutions (with
+  // Pitzer's equations each forms every mineral's SI) ahead of the windows' requests.
+  private ask(asked: number, selectsFaultyTerm: boolean): void {
+    if (this.computing) {
+      this.askAgain = { selectsFaultyTerm };
+      return;
+    }
+    this.computing = true;
     this.host.compute(this.input(), this.equation.value, (result) => {
-      if (asked === this.asked) {
+      this.computing = false;
+      const again = this.askAgain;
+      this.askAgain = null;
+      if (again !== null) {
+        this.ask(this.asked, again.selectsFaultyTerm);
+      } else if (asked === this.asked) {
         this.show(result, selectsFaultyTerm);
       }
     });
