@@ -9,17 +9,17 @@
 #  - the factor c / (m rho_w) that turns the Debye-Hueckel family's molar y+- into
 #    the molal gamma+-, rho_w being Kell's density of pure water in kg/L;
 #  - the measured points of the data files, read as plain text.
-import importlib.util
+import contextlib
+import io
 import os
+import sys
 from decimal import Decimal as D
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("density", os.path.join(HERE, "density_reference.py"))
-density = importlib.util.module_from_spec(spec)
-import contextlib
-import io
+sys.path.insert(0, HERE)
+# The density script prints its own table when it runs; only its functions are wanted.
 with contextlib.redirect_stdout(io.StringIO()):
-    spec.loader.exec_module(density)
+    import density_reference as density
 
 
 def molar_to_molal(salts, t):

@@ -8,6 +8,7 @@
 
 import uPlot from "uplot";
 import type { CurveReply, EquationTexts, PageTexts, SolutionInput } from "./protocol";
+import { labelled } from "./elements";
 import { PopupMenu } from "./menu";
 import { copyPng, savePng } from "./image";
 import { FloatingWindow } from "./textwindow";
@@ -328,13 +329,4 @@ export class CurveWindow extends FloatingWindow {
     }
     context.restore();
   }
-}
-
-function labelled<T extends HTMLElement>(form: HTMLElement, caption: string, control: T, id: string): T {
-  const label = document.createElement("label");
-  label.textContent = caption;
-  label.htmlFor = id;
-  control.id = id;
-  form.append(label, control);
-  return control;
 }

@@ -10,3 +10,14 @@ export function byId<T extends HTMLElement = HTMLElement>(id: string, kind?: new
   }
   return element as T;
 }
+
+// A control under its caption in a window's form: the label names it for the browser
+// and for screen readers.
+export function labelled<T extends HTMLElement>(form: HTMLElement, caption: string, control: T, id: string): T {
+  const label = document.createElement("label");
+  label.textContent = caption;
+  label.htmlFor = id;
+  control.id = id;
+  form.append(label, control);
+  return control;
+}

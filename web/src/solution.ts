@@ -17,6 +17,7 @@ import type {
   SolutionResult,
   SolutionTexts,
 } from "./protocol";
+import { labelled } from "./elements";
 import { PopupMenu } from "./menu";
 import { FloatingWindow } from "./textwindow";
 
@@ -61,7 +62,7 @@ export class SolutionWindow extends FloatingWindow {
     this.client.classList.add("solution");
     const form = document.createElement("div");
     form.className = "solution-form";
-    this.composition = this.addRow(form, "Composition:", document.createElement("input"), "composition");
+    this.composition = labelled(form, "Composition:", document.createElement("input"), "composition");
     this.composition.placeholder = host.texts.example;
     this.composition.spellcheck = false;
     this.composition.autocomplete = "off";
@@ -71,25 +72,25 @@ export class SolutionWindow extends FloatingWindow {
     this.completions.id = "compositionFormulas";
     this.composition.setAttribute("list", this.completions.id);
     form.append(this.completions);
-    this.scale = this.addRow(form, host.texts.scaleLabel, document.createElement("select"), "scale");
+    this.scale = labelled(form, host.texts.scaleLabel, document.createElement("select"), "scale");
     for (const { name, choice } of host.scales) {
       this.scale.add(new Option(choice, name));
     }
-    this.equation = this.addRow(form, "Equation:", document.createElement("select"), "equation");
+    this.equation = labelled(form, "Equation:", document.createElement("select"), "equation");
     for (const { name, choice } of host.equations) {
       this.equation.add(new Option(choice, name));
     }
-    this.temperature = this.addRow(form, host.texts.temperatureLabel, document.createElement("input"), "temperature");
+    this.temperature = labelled(form, host.texts.temperatureLabel, document.createElement("input"), "temperature");
     this.temperature.value = host.texts.startTemperature;
     this.temperature.title = host.texts.temperatureHelp;
-    this.ionicStrength = this.addRow(form, "", document.createElement("input"), "ionicStrength");
+    this.ionicStrength = labelled(form, "", document.createElement("input"), "ionicStrength");
     this.ionicStrength.readOnly = true;
     this.ionicStrengthLabel = labelOf(this.ionicStrength);
-    this.density = this.addRow(form, host.texts.densityLabel, document.createElement("input"), "density");
+    this.density = labelled(form, host.texts.densityLabel, document.createElement("input"), "density");
     this.density.readOnly = true;
-    this.osmoticCoefficient = this.addRow(form, host.texts.osmoticCoefficientLabel, document.createElement("input"), "osmoticCoefficient");
+    this.osmoticCoefficient = labelled(form, host.texts.osmoticCoefficientLabel, document.createElement("input"), "osmoticCoefficient");
     this.osmoticCoefficient.readOnly = true;
-    this.waterActivity = this.addRow(form, host.texts.waterActivityLabel, document.createElement("input"), "waterActivity");
+    this.waterActivity = labelled(form, host.texts.waterActivityLabel, document.createElement("input"), "waterActivity");
     this.waterActivity.readOnly = true;
     this.ions = this.addTable("ions", host.equations[0]?.ionColumns ?? []);
     this.ionHeaders = Array.from(this.ions.parentElement?.querySelectorAll("th") ?? []);
@@ -247,15 +248,6 @@ export class SolutionWindow extends FloatingWindow {
     if (this.faultyTerm !== null) {
       this.composition.setSelectionRange(...this.faultyTerm);
     }
-  }
-
-  private addRow<T extends HTMLElement>(form: HTMLElement, caption: string, control: T, id: string): T {
-    const label = document.createElement("label");
-    label.textContent = caption;
-    label.htmlFor = id;
-    control.id = id;
-    form.append(label, control);
-    return control;
   }
 
   private addTable(id: string, headers: string[]): HTMLTableSectionElement {
