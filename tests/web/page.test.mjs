@@ -416,7 +416,11 @@ for (const engine of engines) {
       await page.waitForSelector("#SolutionWindow[open]");
       assert.deepEqual(await accessibilityViolations(page), []);
       await page.typeInto("composition", "0.01 cacl");
-      await page.waitFor(() => document.querySelectorAll("#compositionFormulas option").length > 0);
+      // The answer to the last key typed, not one to a key before it.
+      await page.waitFor(() => {
+        const options = [...document.querySelectorAll("#compositionFormulas option")];
+        return options.length > 0 && options.every((option) => option.label.toLowerCase().startsWith("cacl"));
+      });
       const offered = await page.evaluate(() =>
         [...document.querySelectorAll("#compositionFormulas option")].map((option) => [option.label, option.value]),
       );
